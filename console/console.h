@@ -1,0 +1,63 @@
+// The one interface through which every page of every program reaches the platform.
+#pragma once
+
+#include <ctime>
+#include <istream>
+#include <string_view>
+
+namespace quorvale {
+
+// Message box buttons and icons; values match the platform's so the Windows backend passes them on.
+namespace box {
+constexpr unsigned kOk = 0x00;
+constexpr unsigned kOkCancel = 0x01;
+constexpr unsigned kIconError = 0x10;
+constexpr unsigned kIconQuestion = 0x20;
+constexpr unsigned kIconInformation = 0x40;
+constexpr unsigned kButtonMask = 0x0f;
+constexpr unsigned kIconMask = 0xf0;
+
+// Answers a box returns.
+constexpr int kAnswerOk = 1;
+constexpr int kAnswerCancel = 2;
+}  // namespace box
+
+class Console {
+public:
+    virtual ~Console() = default;
+
+    // Shows GBK bytes at once: nothing stays unflushed before a later sleep, read or command.
+    virtual void write(std::string_view gbk) = 0;
+
+    // GBK bytes typed by the user, read with the usual stream rules.
+    virtual std::istream& in() = 0;
+
+    // A command-interpreter line: "cls", "pause", "title X", "color BF", "start X". Awaited; no result.
+    virtual void command(std::string_view line) = 0;
+
+    // Blocking wait.
+    virtual void sleep(int ms) = 0;
+
+    // Modal message box without owner; returns box::kAnswerOk or box::kAnswerCancel.
+    virtual int box(std::string_view text, std::string_view caption, unsigned type) = 0;
+
+    // Current calendar time: dates, stamps and quiz seeds read it.
+    virtual std::time_t now() = 0;
+
+    // Hides what is typed while a secret is read (no echo on a terminal); false shows it again.
+    virtual void hideInput(bool hidden) = 0;
+};
+
+// Keeps typed input hidden for the lifetime of the guard.
+class HiddenInput {
+public:
+    explicit HiddenInput(Console& console) : console_(console) { console_.hideInput(true); }
+    ~HiddenInput() { console_.hideInput(false); }
+    HiddenInput(const HiddenInput&) = delete;
+    HiddenInput& operator=(const HiddenInput&) = delete;
+
+private:
+    Console& console_;
+};
+
+}  // namespace quorvale
