@@ -125,6 +125,8 @@ TEST(GuidePages, EachPageInEachLanguageLineForLine) {
         {"2\nA\n", Lang::Chinese, &kVersionHistory}, {"1\n\n  \tA\n", Lang::English, &kVersionHistory},
         {"2\nB\n", Lang::Chinese, &kErrorCodes},     {"1\nB\n", Lang::English, &kErrorCodes},
         {"2\nC\n", Lang::Chinese, &kStudio},         {"1\nC\n", Lang::English, &kStudio},
+        // A failed language read leaves the input usable: the next command still works.
+        {"abc B\n", Lang::Chinese, &kErrorCodes},    {"99999999999 B\n", Lang::English, &kErrorCodes},
     };
     for (const Case& c : cases) {
         const GuideRun run = runWith(c.typed);
