@@ -16,7 +16,8 @@ export LC_ALL=C WINEDEBUG=-all
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# The command interpreter's own press-a-key line, as this wine writes it; removed from the output.
+# The command interpreter's own press-a-key line, as this wine writes it; shown as "[pause]" on a line
+# of its own, so the expected screens also pin where each pause stands among the lines.
 pause_prompt=$("$wine" cmd /c pause </dev/null | tr -d '\r\n')
 
 passed=0
@@ -44,7 +45,7 @@ run_case() {
 
     # Line ends as CR LF and a cleared screen as a form feed are how Windows writes into a pipe.
     tr -d '\r\f' <"$work/$name.raw" |
-        PAUSE_PROMPT=$pause_prompt perl -0777 -pe 's/\Q$ENV{PAUSE_PROMPT}\E//g' |
+        PAUSE_PROMPT=$pause_prompt perl -0777 -pe 's/\Q$ENV{PAUSE_PROMPT}\E/[pause]\n/g' |
         iconv -f GBK -t UTF-8 >"$work/$name.txt"
 
     local problems=()
