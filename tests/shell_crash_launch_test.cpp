@@ -2,6 +2,8 @@
 // side town (P) and remote update (Q).
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "shell/screens.h"
 #include "tests/shell_fixture.h"
 

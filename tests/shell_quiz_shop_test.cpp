@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <sstream>
 
 #include "shell/pages.h"
 #include "shell/quiz.h"
