@@ -14,23 +14,23 @@ using Page = PageEnd (*)(Shell&);
 
 // Pages by command letter, A to Q.
 constexpr std::array<Page, 17> kPages = {
-    nullptr,    // A
+    aboutPage,  // A
     closePage,  // B
     helpPage,   // C
-    nullptr,    // D
-    nullptr,    // E
+    quizPage,  // D
+    assetsPage,  // E
     nullptr,    // F
     nullptr,    // G
     nullptr,    // H
     nullptr,    // I
     nullptr,    // J
     nullptr,    // K
-    nullptr,    // L
-    nullptr,    // M
-    nullptr,    // N
+    shopPage,  // L
+    crashPage,  // M
+    instructionsPage,  // N
     nullptr,    // O
-    nullptr,    // P
-    nullptr,    // Q
+    sideTownPage,  // P
+    remoteUpdatePage,  // Q
 };
 
 PageEnd dispatch(Shell& sh, char cdo) {

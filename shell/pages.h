@@ -8,6 +8,15 @@ namespace quorvale::shell {
 PageEnd closePage(Shell& sh);  // B
 PageEnd helpPage(Shell& sh);   // C
 
+PageEnd aboutPage(Shell& sh);         // A
+PageEnd quizPage(Shell& sh);          // D
+PageEnd assetsPage(Shell& sh);        // E
+PageEnd shopPage(Shell& sh);          // L
+PageEnd crashPage(Shell& sh);         // M
+PageEnd instructionsPage(Shell& sh);  // N
+PageEnd sideTownPage(Shell& sh);      // P
+PageEnd remoteUpdatePage(Shell& sh);  // Q
+
 // The branch for a character that names no page.
 PageEnd wrongLetter(Shell& sh);
 
