@@ -19,16 +19,16 @@ constexpr std::array<Page, 17> kPages = {
     helpPage,   // C
     nullptr,    // D
     nullptr,    // E
-    nullptr,    // F
-    nullptr,    // G
-    nullptr,    // H
-    nullptr,    // I
-    nullptr,    // J
-    nullptr,    // K
+    chatPage,  // F
+    standbyPage,  // G
+    settingsPage,  // H
+    flashlightPage,  // I
+    adaptiveContentPage,  // J
+    inboxPage,  // K
     nullptr,    // L
     nullptr,    // M
     nullptr,    // N
-    nullptr,    // O
+    userPage,  // O
     nullptr,    // P
     nullptr,    // Q
 };
