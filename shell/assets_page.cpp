@@ -14,8 +14,7 @@ PageEnd assetsPage(Shell& sh) {
                  name + "的金币是:" + std::to_string(sh.shop.coin) + "\n" +
                  name + "的钻石是:" + std::to_string(sh.shop.diamond) + "\n");
     sh.con.command("pause");
-    sh.con.command("cls");
-    title(sh);
+    clearToMenu(sh);
     return PageEnd::BackToPrompt;
 }
 

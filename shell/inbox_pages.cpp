@@ -33,8 +33,7 @@ PageEnd adaptiveContentPage(Shell& sh) {
     }
     sh.con.write(std::string("开始使用自适应内容时间:") + sh.zsy.start_t + "\n");
     sh.con.command("pause");
-    sh.con.command("cls");
-    title(sh);
+    clearToMenu(sh);
     return PageEnd::BackToPrompt;
 }
 
@@ -50,8 +49,7 @@ PageEnd inboxPage(Shell& sh) {
     // Everything listed is read now; the entries keep their texts until new messages overwrite them.
     sh.message_index = 0;
     sh.con.command("pause");
-    sh.con.command("cls");
-    title(sh);
+    clearToMenu(sh);
     return PageEnd::BackToPrompt;
 }
 

@@ -11,8 +11,7 @@ namespace {
 constexpr std::string_view kInstallerPath = "/download/Quorvalevovaz226.5-安装向导.exe";
 
 PageEnd backToPrompt(Shell& sh) {
-    sh.con.command("cls");
-    title(sh);
+    clearToMenu(sh);
     return PageEnd::BackToPrompt;
 }
 

@@ -64,12 +64,10 @@ PageEnd quizPage(Shell& sh) {
         sh.con.write(sh.stu.name + "赢得了胜利!\n");
         sh.stu.score = saturatingAdd(sh.stu.score, kWinScore);
         sh.con.sleep(kWinMs);
-        sh.con.command("cls");
-        title(sh);
+        clearToMenu(sh);
     }
     gugao(sh);
-    sh.con.command("cls");
-    title(sh);
+    clearToMenu(sh);
     return PageEnd::BackToPrompt;
 }
 

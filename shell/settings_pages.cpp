@@ -72,8 +72,7 @@ PageEnd settingsPage(Shell& sh) {
     const char cc = readChar(sh.con.in());
     setting(sh, cc);
     sh.con.command("pause");
-    sh.con.command("cls");
-    title(sh);
+    clearToMenu(sh);
     return PageEnd::BackToPrompt;
 }
 
@@ -103,8 +102,7 @@ PageEnd standbyPage(Shell& sh) {
         sh.con.box("你不是人类!", "人机验证", box::kOk);
         return PageEnd::EndProgram;
     }
-    sh.con.command("cls");
-    title(sh);
+    clearToMenu(sh);
     return PageEnd::BackToPrompt;
 }
 

@@ -36,8 +36,7 @@ PageEnd shopPage(Shell& sh) {
         sh.con.box("购买失败", "Shop", box::kOk);
     }
     sh.con.command("pause");
-    sh.con.command("cls");
-    title(sh);
+    clearToMenu(sh);
     return PageEnd::BackToPrompt;
 }
 
