@@ -73,6 +73,12 @@ TEST(Format, LocksTheDeveloperOptionsStopsAdvertsAndKeepsTheStamp) {
     EXPECT_EQ(run.count(header(2) + kPrompt + "[title Quorvale - 自适应内容]"), 1);  // the unread count kept
 }
 
+TEST(Format, QuizShowsNoAdvertisementAfterwards) {
+    ShellRun run(newUser("Tom", 'A', 'A', "D\n0\nO\nA\nD\n0\n"), {kOk});
+    EXPECT_EQ(run.count("[title Quorvale - 数学]"), 2);
+    EXPECT_EQ(run.count("[box 广告|Karrowmoot永远陪伴!]"), 1);  // only the quiz before the format
+}
+
 const std::string kRules =
     "5秒后认为您同意并允许执行用户守则\n1.作为管理员,你不应该破坏Quorvale\n2.此功能只有特定用户可使用\n"
     "3.该功能需要密码\n4.你也可以认证为根管理员\n[sleep 5000][cls]";
