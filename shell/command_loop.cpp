@@ -14,29 +14,27 @@ using Page = PageEnd (*)(Shell&);
 
 // Pages by command letter, A to Q.
 constexpr std::array<Page, 17> kPages = {
-    nullptr,    // A
-    closePage,  // B
-    helpPage,   // C
-    nullptr,    // D
-    nullptr,    // E
-    nullptr,    // F
-    nullptr,    // G
-    nullptr,    // H
-    nullptr,    // I
-    nullptr,    // J
-    nullptr,    // K
-    nullptr,    // L
-    nullptr,    // M
-    nullptr,    // N
-    nullptr,    // O
-    nullptr,    // P
-    nullptr,    // Q
+    aboutPage,            // A
+    closePage,            // B
+    helpPage,             // C
+    quizPage,             // D
+    assetsPage,           // E
+    chatPage,             // F
+    standbyPage,          // G
+    settingsPage,         // H
+    flashlightPage,       // I
+    adaptiveContentPage,  // J
+    inboxPage,            // K
+    shopPage,             // L
+    crashPage,            // M
+    instructionsPage,     // N
+    userPage,             // O
+    sideTownPage,         // P
+    remoteUpdatePage,     // Q
 };
 
 PageEnd dispatch(Shell& sh, char cdo) {
-    if (cdo >= 'A' && cdo <= 'Q') {
-        if (Page page = kPages[static_cast<std::size_t>(cdo - 'A')]) return page(sh);
-    }
+    if (cdo >= 'A' && cdo <= 'Q') return kPages[static_cast<std::size_t>(cdo - 'A')](sh);
     return wrongLetter(sh);
 }
 

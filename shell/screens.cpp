@@ -116,6 +116,11 @@ void title(Shell& sh) {
                  "国外网站:" + sh.settings.foreignSiteHost + "   国内网站:" + sh.settings.domesticSiteHost + "\n");
 }
 
+void clearToMenu(Shell& sh) {
+    sh.con.command("cls");
+    title(sh);
+}
+
 void jiazai(Shell& sh) {
     sh.con.command("cls");
     for (const Frame& frame : kLoadingFrames) {

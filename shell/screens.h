@@ -19,6 +19,9 @@ std::string headerDate(std::time_t when);
 // The menu header: window title "Quorvale2025" and its four lines.
 void title(Shell& sh);
 
+// Clears the screen, then shows the menu header: how most pages go back to the prompt.
+void clearToMenu(Shell& sh);
+
 // Loading animation: eight frames of a star with one arm missing, 250 ms each.
 void jiazai(Shell& sh);
 

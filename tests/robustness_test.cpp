@@ -8,6 +8,7 @@
 
 #include "console/scripted_console.h"
 #include "guide/guide.h"
+#include "launcher/launcher.h"
 #include "shell/profile.h"
 #include "shell/shell.h"
 #include "tests/shell_fixture.h"
@@ -100,6 +101,13 @@ TEST(Robustness, GuideEndsCleanlyAtEndOfInput) {
     for (int seed = 0; seed < kSeeds; ++seed) {
         std::mt19937 rng(static_cast<unsigned>(seed));
         runRandom(randomInput(rng), {}, [&](Console& c) { return runGuide(c, settings); });
+    }
+}
+
+TEST(Robustness, LauncherEndsCleanlyAtEndOfInput) {
+    for (int seed = 0; seed < kSeeds; ++seed) {
+        std::mt19937 rng(static_cast<unsigned>(seed));
+        runRandom(randomInput(rng), {}, [](Console& c) { return launcher::runLauncher(c); });
     }
 }
 
