@@ -128,7 +128,8 @@ std::string Transcoder::finish() {
 
 std::string gbkToUtf8(std::string_view gbk) {
     Transcoder transcoder(Encoding::Gbk, Encoding::Utf8);
-    return transcoder.convert(gbk) + transcoder.finish();
+    std::string utf8 = transcoder.convert(gbk);
+    return utf8 + transcoder.finish();
 }
 
 }  // namespace quorvale::terminal
