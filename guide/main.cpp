@@ -1,0 +1,9 @@
+// QuorvaleHalcyra: the Guide on the platform's console.
+#include "config/settings.h"
+#include "console/platform_console.h"
+#include "guide/guide.h"
+
+int main() {
+    auto console = quorvale::makePlatformConsole();
+    return quorvale::runGuide(*console, quorvale::builtInSettings());
+}

@@ -1,0 +1,32 @@
+// The close page (B), which writes the data compression code, and the help page (C).
+#include "console/console.h"
+#include "shell/pages.h"
+#include "shell/screens.h"
+
+namespace quorvale::shell {
+
+PageEnd closePage(Shell& sh) {
+    pageTitle(sh, "关闭");
+    sh.con.command("cls");
+    sh.con.write("正在缓存...\n");
+    sh.con.sleep(1000);
+    sh.con.command("cls");
+    sh.con.write(codeLine(sh));
+    sh.con.write("数据压缩码可帮助你下次恢复数据,请保存好\n");
+    sh.con.command("pause");
+    sh.con.box("保存完毕?", "Save", box::kOk);
+    sh.con.command("cls");
+    return PageEnd::EndProgram;
+}
+
+PageEnd helpPage(Shell& sh) {
+    pageTitle(sh, "帮助");
+    sh.con.write("正在同步云端服务器...\n");
+    sh.con.sleep(500);
+    sh.con.box("Quorvale是一个可以进行很多事情的软件!\n其功能包括但不限于学习、玩乐!\n1.0版本可以进行简单的操作\n2.0更好用\n后续尽情期待...",
+               "Help", box::kOk);
+    clearToMenu(sh);
+    return PageEnd::BackToPrompt;
+}
+
+}  // namespace quorvale::shell

@@ -1,0 +1,83 @@
+// The Shell's entry: start-up, the command loop and its dispatch table.
+#include <array>
+
+#include "console/input.h"
+#include "shell/opening.h"
+#include "shell/pages.h"
+#include "shell/screens.h"
+
+namespace quorvale::shell {
+
+namespace {
+
+using Page = PageEnd (*)(Shell&);
+
+// Pages by command letter, A to Q.
+constexpr std::array<Page, 17> kPages = {
+    aboutPage,            // A
+    closePage,            // B
+    helpPage,             // C
+    quizPage,             // D
+    assetsPage,           // E
+    chatPage,             // F
+    standbyPage,          // G
+    settingsPage,         // H
+    flashlightPage,       // I
+    adaptiveContentPage,  // J
+    inboxPage,            // K
+    shopPage,             // L
+    crashPage,            // M
+    instructionsPage,     // N
+    userPage,             // O
+    sideTownPage,         // P
+    remoteUpdatePage,     // Q
+};
+
+PageEnd dispatch(Shell& sh, char cdo) {
+    if (cdo >= 'A' && cdo <= 'Q') return kPages[static_cast<std::size_t>(cdo - 'A')](sh);
+    return wrongLetter(sh);
+}
+
+// Runs until a page ends the program. When the input ends, the code line is written first so
+// the profile is not lost.
+int commandLoop(Shell& sh) {
+    try {
+        for (;;) {
+            sh.con.write("我下一步要(填入指令):");
+            const char cdo = readChar(sh.con.in());
+            if (dispatch(sh, cdo) == PageEnd::EndProgram) return 0;
+        }
+    } catch (const InputEnded&) {
+        sh.con.write("\n" + codeLine(sh));
+        return 0;
+    }
+}
+
+}  // namespace
+
+PageEnd wrongLetter(Shell& sh) {
+    pageTitle(sh, "错误选项");
+    sh.con.command("cls");
+    sh.con.box("没有这个选项!", "警告", box::kOk);
+    title(sh);
+    return PageEnd::BackToPrompt;
+}
+
+int runShell(Console& console, const Settings& settings) {
+    Shell sh(console, settings);
+    try {
+        sh.con.command("title Quorvale2025");
+        startupDefaults(sh);
+        start(sh);
+        startupResets(sh);
+        sh.con.box("Welcome!", "Quorvale", box::kOk);
+        if (!sh.yhl) newUserIntro(sh);
+        title(sh);
+    } catch (const InputEnded&) {
+        // No whole profile yet: nothing to save.
+        return 0;
+    }
+    return commandLoop(sh);
+}
+
+}  // namespace quorvale::shell

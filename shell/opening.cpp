@@ -1,0 +1,86 @@
+// The Shell's opening and new-user intro.
+#include "shell/opening.h"
+
+#include "console/input.h"
+#include "shell/screens.h"
+#include "shell/studio.h"
+
+namespace quorvale::shell {
+
+namespace {
+
+constexpr std::string_view kStudioLine = "Talvyr工作室 x vossmere研发室\n";
+
+void returningUser(Shell& sh) {
+    sh.con.write("输入数据压缩码\n");
+    readCode(sh, sh.con.in());
+    jiazai(sh);
+    sh.yhl = true;
+}
+
+void pauseAndClear(Shell& sh) {
+    sh.con.command("pause");
+    sh.con.command("cls");
+}
+
+void firstRunChoices(Shell& sh) {
+    sh.con.write(std::string(kStudioLine) + "让我们来完成设置!\n");
+    pauseAndClear(sh);
+
+    sh.con.write(std::string(kStudioLine) + "选择显示:\nA.Pendrel1.0\nB.Pendrel2.0\n");
+    const char seec = readChar(sh.con.in());
+    if (seec == 'A') {
+        sh.sz.Pendrel = 1.0f;
+    } else if (seec == 'B') {
+        sh.sz.Pendrel = 2.0f;
+    } else {
+        sh.con.box("没有这个选项!", "显示设置", box::kOk);
+    }
+    pauseAndClear(sh);
+
+    sh.con.write(std::string(kStudioLine) + "选择UI:\nA.第1代Orbel(Talvyr出品)\nB.第2代Orbel(Talvyr出品)\n");
+    const char uic = readChar(sh.con.in());
+    if (uic == 'A') {
+        sh.sz.Orbel = 1;
+    } else if (uic == 'B') {
+        sh.sz.Orbel = 2;
+    } else {
+        sh.con.box("没有这个选项!", "UI设置", box::kOk);
+    }
+    pauseAndClear(sh);
+
+    addMessage(sh, "欢迎使用Quorvale!", "Talvyr");
+}
+
+}  // namespace
+
+void start(Shell& sh) {
+    studioCredit(sh.con);
+    studioLogo(sh.con);
+    sh.con.write("       " + sh.banben + "       \n");
+    sh.con.sleep(3000);
+    sh.con.command("cls");
+    sh.con.write(std::string(kStudioLine) + "A.我是新用户\nB.我是老用户\n");
+    const char SETINGH = readChar(sh.con.in());
+    sh.con.command("cls");
+    if (SETINGH == 'B') {
+        returningUser(sh);
+    } else {
+        firstRunChoices(sh);
+    }
+}
+
+void newUserIntro(Shell& sh) {
+    title(sh);
+    sh.con.box("built 226.4更新:\n1.优化关于模块", "公告", box::kOk);
+    sh.con.write("给自己起个名字吧\n");
+    sh.stu.name = readWord(sh.con.in());
+    sh.con.command("cls");
+    sh.con.write("开始探索世界吧!\n");
+    sh.con.sleep(1000);
+    UI(sh, 1);
+    sh.con.command("cls");
+    pinata(sh, 2, 200, 10, 0);
+}
+
+}  // namespace quorvale::shell

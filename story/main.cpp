@@ -1,0 +1,8 @@
+// Tarrowby: the Story game on the platform's console.
+#include "console/platform_console.h"
+#include "story/story.h"
+
+int main() {
+    auto console = quorvale::makePlatformConsole();
+    return quorvale::runStory(*console);
+}

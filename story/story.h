@@ -1,0 +1,11 @@
+// The Story game, Tarrowby: one fixed dialogue, played straight through.
+#pragma once
+
+#include "console/console.h"
+
+namespace quorvale {
+
+// Plays the script and returns 0. It reads no input: only the console's "pause" waits for a key.
+int runStory(Console& console);
+
+}  // namespace quorvale

@@ -1,0 +1,92 @@
+// Runs the Shell through the scripted backend and reads what it did.
+#pragma once
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "config/settings.h"
+#include "console/scripted_console.h"
+#include "shell/shell.h"
+
+namespace quorvale::testing {
+
+// Settings with recognisable values, so tests see where each one is shown.
+inline Settings testSettings() {
+    Settings s;
+    s.studioContact = "studio@test.example";
+    s.backupContact = "backup@test.example";
+    s.foreignSiteHost = "foreign.test.example";
+    s.domesticSiteHost = "domestic.test.example";
+    s.chatPageAddress = "chat.test.example";
+    s.partnerContact1 = "partner1@test.example";
+    s.partnerContact2 = "partner2@test.example";
+    s.developerPassword = "6157";
+    s.adminName1 = "QELT";
+    s.adminName2 = "MOBRA";
+    s.adminPassword = "qurel";
+    s.rootAdminPassword = "tessfarow";
+    return s;
+}
+
+// 2025-06-15 09:05:03 UTC, a day with no holiday text.
+constexpr std::time_t kJune15 = 1749978303;
+
+// The typewriter's transcript of a text: each byte, then 100 ms; then a line end.
+inline std::string typed(const std::string& text) {
+    std::string out;
+    for (char c : text) out += std::string(1, c) + "[sleep 100]";
+    return out + "\n";
+}
+
+// The menu header's transcript with the test settings.
+inline std::string header(int unread, const std::string& date = "2025/06/15") {
+    return "[title Quorvale2025]built 226.4 " + date +
+           " 关于(A) 关闭(B) 帮助(C) 数学(D) 资产(E) Halvex网(F) 待机(G) 设置(H) 手电筒(I) 自适应内容(J) \n"
+           "信息(K*" + std::to_string(unread) +
+           "条未读消息) 商店(L*优惠价) 崩掉~(M) 说明(N) 用户(O) 副城(P) 远程更新(Q)\n"
+           "电子邮箱:studio@test.example   备用邮箱:backup@test.example\n"
+           "国外网站:foreign.test.example   国内网站:domestic.test.example\n";
+}
+
+constexpr const char* kPrompt = "我下一步要(填入指令):";
+
+struct ShellRun {
+    explicit ShellRun(std::string input, std::vector<int> answers = {}, Settings s = testSettings(),
+                      std::time_t start = kJune15)
+        : settings(std::move(s)), con(std::move(input), std::move(answers), start) {
+        status = shell::runShell(con, settings);
+    }
+    Settings settings;
+    ScriptedConsole con;
+    int status = -1;
+
+    std::string transcript() const { return con.transcript(); }
+
+    // The last data compression code line written, without its line end; empty when none.
+    std::string lastCodeLine() const {
+        const std::string label = "数据压缩码:";
+        std::string found;
+        std::istringstream lines(con.screenText());
+        for (std::string line; std::getline(lines, line);) {
+            while (line.rfind("[cls]", 0) == 0) line.erase(0, 5);
+            if (line.rfind(label, 0) == 0) found = line;
+        }
+        return found;
+    }
+
+    // How many times `needle` stands in the transcript.
+    int count(const std::string& needle) const {
+        const std::string all = con.transcript();
+        int n = 0;
+        for (std::size_t at = all.find(needle); at != std::string::npos; at = all.find(needle, at + 1)) ++n;
+        return n;
+    }
+};
+
+// Input that makes a new user named `name` with display-style and UI choices, then `rest`.
+inline std::string newUser(const std::string& name, char style = 'A', char ui = 'A', const std::string& rest = "") {
+    return std::string("A\n") + style + "\n" + ui + "\n" + name + "\n" + rest;
+}
+
+}  // namespace quorvale::testing

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Smoke test of the real Windows backend under wine: the Story game and the Guide run on piped input,
+# and what they write (GBK, shown here as UTF-8) must be exactly the expected screens.
+# Usage: tests/windows/smoke-test.sh BIN_DIR   (WINEPREFIX names a prepared wine prefix)
+set -uo pipefail
+
+bin=$(cd "${1:?usage: $0 BIN_DIR}" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+wine=$(command -v wine64 || command -v wine) || { echo "smoke: wine is not installed" >&2; exit 1; }
+
+# Headless and byte-exact: no display, wine's own messages in English, bytes handled as bytes.
+unset DISPLAY WAYLAND_DISPLAY
+export LC_ALL=C WINEDEBUG=-all
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# The command interpreter's own press-a-key line, as this wine writes it; shown as "[pause]" on a line
+# of its own, so the expected screens also pin where each pause stands among the lines.
+pause_prompt=$("$wine" cmd /c pause </dev/null | tr -d '\r\n')
+
+passed=0
+failed=0
+skipped=0
+
+# run_case NAME SOURCE_DIR EXE INPUT EXPECTED_FILE MIN_SECONDS
+run_case() {
+    local name=$1 source_dir=$2 exe=$3 input=$4 expected=$5 min_seconds=$6
+    if [ ! -d "$root/$source_dir" ]; then
+        echo "smoke: $name skipped ($source_dir/ is not in this tree yet)"
+        skipped=$((skipped + 1))
+        return
+    fi
+    if [ ! -f "$bin/$exe" ]; then
+        echo "smoke: $name FAILED: $bin/$exe was not built"
+        failed=$((failed + 1))
+        return
+    fi
+
+    local started=$SECONDS status
+    printf '%b' "$input" | (cd "$bin" && timeout 120 "$wine" "$exe") >"$work/$name.raw"
+    status=$?
+    local elapsed=$((SECONDS - started))
+
+    # Line ends as CR LF and a cleared screen as a form feed are how Windows writes into a pipe.
+    tr -d '\r\f' <"$work/$name.raw" |
+        PAUSE_PROMPT=$pause_prompt perl -0777 -pe 's/\Q$ENV{PAUSE_PROMPT}\E/[pause]\n/g' |
+        iconv -f GBK -t UTF-8 >"$work/$name.txt"
+
+    local problems=()
+    [ "$status" -eq 0 ] || problems+=("exit status $status")
+    [ "$elapsed" -ge "$min_seconds" ] || problems+=("ended after ${elapsed}s, its waits take ${min_seconds}s")
+    diff -u "$expected" "$work/$name.txt" >"$work/$name.diff" || problems+=("output differs")
+
+    if [ ${#problems[@]} -eq 0 ]; then
+        echo "smoke: $name passed (${elapsed}s)"
+        passed=$((passed + 1))
+    else
+        echo "smoke: $name FAILED: ${problems[*]}"
+        cat "$work/$name.diff"
+        failed=$((failed + 1))
+    fi
+}
+
+# Tarrowby: 18 speaker lines and the closing line; its two pauses are answered by two keys.
+run_case story story Tarrowby.exe '\n\n' "$here/story-expected.txt" 21
+# QuorvaleHalcyra: English, page A; its pause finds no key left, and the end of input ends the Guide.
+run_case guide guide QuorvaleHalcyra.exe '1\nA\n' "$here/guide-english-page-a.txt" 2
+
+echo "smoke: $passed passed, $failed failed, $skipped skipped"
+[ "$failed" -eq 0 ]
