@@ -1,25 +1,160 @@
-// Terminal backend (placeholder): plain bytes to stdout, stdin as typed.
-#include <chrono>
-#include <iostream>
-#include <thread>
+// Terminal backend of the Console (Linux, macOS): GBK inside, UTF-8 on the terminal, commands as escape sequences.
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+#include <istream>
+#include <optional>
+#include <string>
 
 #include "console/platform_console.h"
+#include "console/terminal/box_layout.h"
+#include "console/terminal/command_line.h"
+#include "console/terminal/console_colors.h"
+#include "console/terminal/fd_io.h"
+#include "console/terminal/gbk_utf8.h"
+#include "console/terminal/key_input.h"
+#include "console/terminal/process_launch.h"
+#include "console/terminal/start_target.h"
+#include "console/terminal/terminal_box.h"
+#include "console/terminal/terminal_input.h"
+#include "console/terminal/terminal_modes.h"
+#include "console/terminal/terminal_sequences.h"
 
 namespace quorvale {
 namespace {
 
-class TerminalConsole : public Console {
+using namespace terminal;
+
+constexpr std::string_view kPauseLine = "请按任意键继续. . .";
+
+class TerminalConsole final : public Console {
 public:
-    void write(std::string_view gbk) override { std::cout.write(gbk.data(), static_cast<std::streamsize>(gbk.size())).flush(); }
-    std::istream& in() override { return std::cin; }
-    void command(std::string_view line) override { std::cout << "[" << line << "]\n" << std::flush; }
-    void sleep(int ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-    int box(std::string_view text, std::string_view caption, unsigned) override {
-        std::cout << "[" << caption << "] " << text << "\n" << std::flush;
-        return box::kAnswerOk;
+    TerminalConsole()
+        : stdinIsTerminal_(isatty(STDIN_FILENO) == 1),
+          stdoutIsTerminal_(isatty(STDOUT_FILENO) == 1),
+          inputBuffer_([](char* buffer, std::size_t size) { return readSome(STDIN_FILENO, buffer, size); }),
+          in_(&inputBuffer_) {
+        installRestorers(stdinIsTerminal_, stdoutIsTerminal_);
     }
+
+    ~TerminalConsole() override {
+        writeAll(STDOUT_FILENO, output_.finish());
+        hidden_.reset();
+        restoreTerminal();
+    }
+
+    TerminalConsole(const TerminalConsole&) = delete;
+    TerminalConsole& operator=(const TerminalConsole&) = delete;
+
+    void write(std::string_view gbk) override {
+        if (gbk.empty()) return;
+        atLineStart_ = gbk.back() == '\n';
+        writeAll(STDOUT_FILENO, output_.convert(gbk));
+    }
+
+    std::istream& in() override { return in_; }
+
+    void command(std::string_view line) override {
+        const CommandLine command = splitCommand(line);
+        if (command.verb == "cls") {
+            clearScreen();
+        } else if (command.verb == "title") {
+            setTitle(command.argument);
+        } else if (command.verb == "color") {
+            setColors(command.argument);
+        } else if (command.verb == "pause") {
+            pause();
+        } else if (command.verb == "start") {
+            start(command.argument);
+        }
+    }
+
+    void sleep(int ms) override {
+        if (ms <= 0) return;
+        timespec request{ms / 1000, (ms % 1000) * 1000000L};
+        timespec remaining{};
+        while (nanosleep(&request, &remaining) != 0 && errno == EINTR) request = remaining;
+    }
+
+    int box(std::string_view text, std::string_view caption, unsigned type) override {
+        const bool okCancel = (type & box::kButtonMask) == box::kOkCancel;
+        if (stdinIsTerminal_ && stdoutIsTerminal_) {
+            return runTerminalBox(layoutBox(text, caption, type, terminalColumns()), okCancel, atLineStart_);
+        }
+        write(std::string(caption) + "\n" + std::string(text) + "\n");
+        return okCancel ? box::kAnswerCancel : box::kAnswerOk;
+    }
+
     std::time_t now() override { return std::time(nullptr); }
-    void hideInput(bool) override {}
+
+    void hideInput(bool hidden) override {
+        if (hidden) {
+            if (!stdinIsTerminal_ || hidden_) return;
+            hidden_.emplace(ModeGuard::Mode::NoEcho);
+            deliveriesWhenHidden_ = inputBuffer_.deliveries();
+            return;
+        }
+        if (!hidden_) return;
+        hidden_.reset();
+        // The Enter that ended the hidden line was not echoed either: move on to a new line for it.
+        if (inputBuffer_.deliveries() != deliveriesWhenHidden_) write("\n");
+    }
+
+private:
+    // Escape sequences go out only to a terminal.
+    void send(std::string_view sequence) {
+        if (stdoutIsTerminal_) writeAll(STDOUT_FILENO, sequence);
+    }
+
+    void clearScreen() {
+        send(std::string(sequence::kCursorHome) + std::string(sequence::kClearScreen) +
+             std::string(sequence::kClearScrollback));
+        atLineStart_ = true;
+    }
+
+    void setTitle(std::string_view titleGbk) {
+        if (!stdoutIsTerminal_) return;
+        if (noteTitlePushed()) send(sequence::kPushTitle);
+        send(sequence::windowTitle(gbkToUtf8(titleGbk)));
+    }
+
+    // The new colours, and the rest of the screen erased in them so it takes the new background.
+    void setColors(std::string_view argument) {
+        if (!stdoutIsTerminal_) return;
+        const std::optional<std::string> colors = colorSequence(argument);
+        if (!colors) return;
+        noteScreenChanged();
+        send(*colors + std::string(sequence::kEraseBelow));
+    }
+
+    // One key taken from the terminal itself, not from the input line; without a terminal, no wait.
+    void pause() {
+        write(kPauseLine);
+        if (stdinIsTerminal_) RawKeyReader().next();
+        write("\n");
+    }
+
+    void start(std::string_view target) {
+        if (target.empty()) return;
+        const StartPlan plan = planStart(target, programDirectory(), currentStartEnvironment());
+        bool started = !plan.helper.empty();
+        if (started && !plan.requiredFile.empty()) {
+            started = plan.requiredExecutable ? isExecutableFile(plan.requiredFile) : fileExists(plan.requiredFile);
+        }
+        if (started) started = startDetached(plan.helper);
+        if (!started) write(cannotOpenLine(target));
+    }
+
+    const bool stdinIsTerminal_;
+    const bool stdoutIsTerminal_;
+    Transcoder output_{Encoding::Gbk, Encoding::Utf8};
+    TranscodingInputBuffer inputBuffer_;
+    std::istream in_;
+    std::optional<ModeGuard> hidden_;
+    std::size_t deliveriesWhenHidden_ = 0;
+    bool atLineStart_ = true;
 };
 
 }  // namespace

@@ -1,0 +1,43 @@
+// GBK <-> UTF-8 conversion in pieces: a character split between two pieces waits for its rest.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace quorvale::terminal {
+
+enum class Encoding { Gbk, Utf8 };
+
+// Converts text that arrives in pieces (writes, reads). An incomplete character at the end of a
+// piece is held until the next piece completes it; bytes that do not convert become "?".
+class Transcoder {
+public:
+    Transcoder(Encoding from, Encoding to);
+    ~Transcoder();
+    Transcoder(const Transcoder&) = delete;
+    Transcoder& operator=(const Transcoder&) = delete;
+
+    // The converted piece, less an incomplete character at its end.
+    std::string convert(std::string_view piece);
+    // Ends the text: a held incomplete character becomes "?".
+    std::string finish();
+
+private:
+    Encoding from_;
+    std::string held_;
+    void* converter_;  // the iconv descriptor; null when the system cannot convert (then only ASCII passes)
+};
+
+// A whole GBK text in UTF-8 (titles, start targets, box lines).
+std::string gbkToUtf8(std::string_view gbk);
+
+// Bytes of the GBK character at the front of the text: 2 for a lead byte with its trail byte, else 1.
+std::size_t gbkCharacterLength(std::string_view gbk);
+
+// How many bytes at the end of the text start a character that is not complete yet.
+std::size_t incompleteTail(std::string_view text, Encoding encoding);
+// How many bytes at the front of the text make up the character that failed to convert (at least one).
+std::size_t badCharacterLength(std::string_view text, Encoding encoding);
+
+}  // namespace quorvale::terminal

@@ -1,0 +1,133 @@
+// Double fork and execvp for helpers, with a close-on-exec pipe that tells whether the exec worked.
+#include "console/terminal/process_launch.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+
+#ifdef __APPLE__
+#include <mach-o/dyld.h>
+#endif
+
+#include "console/terminal/fd_io.h"
+
+namespace quorvale::terminal {
+namespace {
+
+bool isSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+std::string executablePath() {
+#ifdef __APPLE__
+    char path[PATH_MAX];
+    std::uint32_t size = sizeof path;
+    if (_NSGetExecutablePath(path, &size) != 0) return {};
+    char resolved[PATH_MAX];
+    return realpath(path, resolved) != nullptr ? std::string(resolved) : std::string(path);
+#else
+    char path[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path);
+    if (length <= 0 || static_cast<std::size_t>(length) >= sizeof path) return {};
+    return std::string(path, static_cast<std::size_t>(length));
+#endif
+}
+
+bool setCloseOnExec(int fd) { return fcntl(fd, F_SETFD, FD_CLOEXEC) == 0; }
+
+// In the grandchild: standard streams to /dev/null, then the helper. Reports errno through the pipe.
+[[noreturn]] void execHelper(char* const* argv, int reportFd) {
+    const int devNull = open("/dev/null", O_RDWR);
+    if (devNull >= 0) {
+        dup2(devNull, STDIN_FILENO);
+        dup2(devNull, STDOUT_FILENO);
+        dup2(devNull, STDERR_FILENO);
+        if (devNull > STDERR_FILENO) close(devNull);
+    }
+    execvp(argv[0], argv);
+    const int error = errno;
+    if (::write(reportFd, &error, sizeof error) < 0) {
+    }
+    _exit(127);
+}
+
+}  // namespace
+
+std::string programDirectory() {
+    const std::string path = executablePath();
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return {};
+    return path.substr(0, slash);
+}
+
+StartEnvironment currentStartEnvironment() {
+    StartEnvironment environment;
+    environment.insideTmux = isSet("TMUX");
+    environment.hasDisplay = isSet("DISPLAY") || isSet("WAYLAND_DISPLAY");
+#ifdef __APPLE__
+    environment.macOs = true;
+#endif
+    return environment;
+}
+
+bool fileExists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+
+bool isExecutableFile(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
+bool startDetached(const std::vector<std::string>& argv) {
+    if (argv.empty()) return false;
+    // Everything the children need is made before forking.
+    std::vector<char*> arguments;
+    for (const std::string& argument : argv) arguments.push_back(const_cast<char*>(argument.c_str()));
+    arguments.push_back(nullptr);
+
+    int report[2];
+    if (pipe(report) != 0) return false;
+    if (!setCloseOnExec(report[0]) || !setCloseOnExec(report[1])) {
+        close(report[0]);
+        close(report[1]);
+        return false;
+    }
+    const pid_t child = fork();
+    if (child < 0) {
+        close(report[0]);
+        close(report[1]);
+        return false;
+    }
+    if (child == 0) {
+        // The middle child: a session of its own (Ctrl-C here does not reach the helper), then the helper
+        // as its own child, and out at once, so the helper is adopted by init and never becomes our zombie.
+        close(report[0]);
+        setsid();
+        const pid_t helper = fork();
+        if (helper == 0) execHelper(arguments.data(), report[1]);
+        if (helper < 0) {
+            const int error = errno;
+            if (::write(report[1], &error, sizeof error) < 0) {
+            }
+        }
+        _exit(0);
+    }
+    close(report[1]);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    // The pipe closes without a word when the exec worked; otherwise the error comes through it.
+    int error = 0;
+    const std::size_t got = readSome(report[0], reinterpret_cast<char*>(&error), sizeof error);
+    close(report[0]);
+    return got == 0;
+}
+
+}  // namespace quorvale::terminal

@@ -1,0 +1,25 @@
+// Starting helper programs detached and without a shell; the folder and environment of the running program.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "console/terminal/start_target.h"
+
+namespace quorvale::terminal {
+
+// The folder of the running executable; empty when the system does not tell.
+std::string programDirectory();
+
+// What "start" needs to know of the environment: tmux, a graphical display, the system.
+StartEnvironment currentStartEnvironment();
+
+bool fileExists(const std::string& path);
+bool isExecutableFile(const std::string& path);
+
+// Starts argv[0], looked up in PATH, with the given arguments: no shell, not awaited, no zombie left,
+// its standard streams on /dev/null so it neither takes keys nor writes over the screen.
+// True once the helper runs; false when it could not be started (not found, not runnable).
+bool startDetached(const std::vector<std::string>& argv);
+
+}  // namespace quorvale::terminal

@@ -1,0 +1,135 @@
+// Terminal modes and their restoring: RAII guards for raw keys and hidden input, atexit and signal restorers.
+#include "console/terminal/terminal_modes.h"
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <string_view>
+
+#include "console/terminal/fd_io.h"
+#include "console/terminal/terminal_sequences.h"
+
+namespace quorvale::terminal {
+namespace {
+
+constexpr int kRestoringSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr std::size_t kSignalCount = sizeof kRestoringSignals / sizeof kRestoringSignals[0];
+
+// What the exit and signal restorers need. It is process-wide because a signal handler and an atexit
+// function can reach nothing else; the flags are sig_atomic_t so the handler may read them.
+struct RestoreState {
+    termios original{};
+    volatile std::sig_atomic_t stdinIsTerminal = 0;
+    volatile std::sig_atomic_t stdoutIsTerminal = 0;
+    volatile std::sig_atomic_t haveOriginal = 0;
+    volatile std::sig_atomic_t modesChanged = 0;  // mode guards in force
+    volatile std::sig_atomic_t screenChanged = 0;
+    volatile std::sig_atomic_t titlePushed = 0;
+    bool installed = false;
+    struct sigaction previous[kSignalCount]{};
+};
+
+RestoreState state;
+
+std::string_view resetSequence() {
+    return state.titlePushed ? sequence::kResetScreenAndTitle : sequence::kResetScreen;
+}
+
+// Async-signal-safe only: one write of a constant string, one tcsetattr, sigaction and raise.
+void restoreOnSignal(int signal) {
+    const int savedErrno = errno;
+    if (state.stdoutIsTerminal && state.screenChanged) {
+        const std::string_view reset = resetSequence();
+        if (::write(STDOUT_FILENO, reset.data(), reset.size()) < 0) {
+        }
+    }
+    if (state.stdinIsTerminal && state.haveOriginal && state.modesChanged) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &state.original);
+    }
+    for (std::size_t i = 0; i < kSignalCount; ++i) {
+        if (kRestoringSignals[i] == signal) sigaction(signal, &state.previous[i], nullptr);
+    }
+    errno = savedErrno;
+    // Blocked while this handler runs, so it arrives under the previous disposition once it returns.
+    raise(signal);
+}
+
+void restoreAtExit() { restoreTerminal(); }
+
+void installSignalHandlers() {
+    for (std::size_t i = 0; i < kSignalCount; ++i) {
+        if (sigaction(kRestoringSignals[i], nullptr, &state.previous[i]) != 0) continue;
+        // A signal the caller chose to ignore (nohup, a background job) stays ignored.
+        if (state.previous[i].sa_handler == SIG_IGN) continue;
+        struct sigaction action {};
+        action.sa_handler = restoreOnSignal;
+        sigemptyset(&action.sa_mask);
+        sigaction(kRestoringSignals[i], &action, nullptr);
+    }
+}
+
+}  // namespace
+
+void installRestorers(bool stdinIsTerminal, bool stdoutIsTerminal) {
+    state.stdinIsTerminal = stdinIsTerminal;
+    state.stdoutIsTerminal = stdoutIsTerminal;
+    if (state.installed) return;
+    state.installed = true;
+    if (stdinIsTerminal && tcgetattr(STDIN_FILENO, &state.original) == 0) state.haveOriginal = 1;
+    std::atexit(restoreAtExit);
+    installSignalHandlers();
+}
+
+void noteScreenChanged() { state.screenChanged = 1; }
+
+bool noteTitlePushed() {
+    if (state.titlePushed) return false;
+    state.titlePushed = 1;
+    state.screenChanged = 1;
+    return true;
+}
+
+void restoreTerminal() {
+    if (state.stdoutIsTerminal && state.screenChanged) writeAll(STDOUT_FILENO, resetSequence());
+    state.screenChanged = 0;
+    state.titlePushed = 0;
+    if (state.stdinIsTerminal && state.haveOriginal && state.modesChanged) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &state.original);
+    }
+    state.modesChanged = 0;
+}
+
+struct ModeGuard::Saved {
+    termios before;
+};
+
+ModeGuard::ModeGuard(Mode mode) {
+    termios before{};
+    if (!state.stdinIsTerminal || tcgetattr(STDIN_FILENO, &before) != 0) return;
+    termios changed = before;
+    changed.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    if (mode == Mode::RawKeys) {
+        changed.c_lflag &= ~static_cast<tcflag_t>(ICANON);
+        changed.c_cc[VMIN] = 1;
+        changed.c_cc[VTIME] = 0;
+    }
+    // Counted before the change, so a signal arriving in between still restores.
+    state.modesChanged = state.modesChanged + 1;
+    if (tcsetattr(STDIN_FILENO, TCSANOW, &changed) != 0) {
+        state.modesChanged = state.modesChanged - 1;
+        return;
+    }
+    saved_ = std::make_unique<Saved>(Saved{before});
+}
+
+ModeGuard::~ModeGuard() {
+    // Nothing to do when restoreTerminal already put the original modes back.
+    if (!saved_ || state.modesChanged == 0) return;
+    tcsetattr(STDIN_FILENO, TCSANOW, &saved_->before);
+    state.modesChanged = state.modesChanged - 1;
+}
+
+}  // namespace quorvale::terminal

@@ -1,0 +1,326 @@
+// The terminal backend on a pseudo-terminal: transcoding, raw keys, boxes, restoring, and "start" through stub helpers.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "pty_session.h"
+
+namespace quorvale::pty {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The probe's path as the file system spells it (UTF-8), not as a GBK literal.
+const std::string kProbe = u8"" QUORVALE_PROBE_PATH;
+
+// What the terminal shows of the reset at the end: terminal colours, cursor shown.
+const std::string kResetScreen = "\033[0m\033[?25h";
+
+bool rawMode(const termios& modes) { return (modes.c_lflag & (ICANON | ECHO)) == 0; }
+
+bool echoOff(const termios& modes) { return (modes.c_lflag & ECHO) == 0; }
+
+// Test names from the case tables, and the same name when a case is printed.
+template <typename Case>
+std::string caseName(const ::testing::TestParamInfo<Case>& testCase) {
+    return testCase.param.name;
+}
+
+template <typename Case, typename = decltype(Case::name)>
+std::ostream& operator<<(std::ostream& out, const Case& testCase) {
+    return out << testCase.name;
+}
+
+int exitCode(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
+
+// The modes a program must leave behind as it found them.
+void expectModesRestored(const PtySession& probe) {
+    const termios now = probe.modes();
+    const termios& before = probe.initialModes();
+    EXPECT_EQ(now.c_lflag, before.c_lflag);
+    EXPECT_NE(now.c_lflag & ICANON, 0u);
+    EXPECT_NE(now.c_lflag & ECHO, 0u);
+    EXPECT_EQ(now.c_cc[VMIN], before.c_cc[VMIN]);
+    EXPECT_EQ(now.c_cc[VTIME], before.c_cc[VTIME]);
+}
+
+TEST(TerminalOutput, GbkTextArrivesAsUtf8WithASplitCharacterJoinedAndABadByteAsQuestionMark) {
+    PtySession probe({kProbe, "write"});
+    EXPECT_EQ(exitCode(probe.waitExit()), 0);
+    EXPECT_EQ(probe.output(), u8"中文输出字?\r\nend\r\n");
+}
+
+TEST(TerminalInput, Utf8TypedArrivesAsGbkWordByWordUntilCtrlD) {
+    PtySession probe({kProbe, "read"});
+    probe.type(u8"中文 abc\n");
+    EXPECT_TRUE(probe.waitFor("hex:D6D0CEC4\r\nhex:616263\r\n"));
+    probe.type(u8"a😀b\n");
+    EXPECT_TRUE(probe.waitFor("hex:613F62\r\n"));
+    probe.type("\x04");
+    EXPECT_TRUE(probe.waitFor("eof\r\n"));
+    EXPECT_EQ(exitCode(probe.waitExit()), 0);
+}
+
+TEST(TerminalPause, OneKeyWithoutEnterEndsTheWait) {
+    PtySession probe({kProbe, "pause"});
+    ASSERT_TRUE(probe.waitFor(u8"请按任意键继续. . ."));
+    ASSERT_TRUE(probe.waitForModes(rawMode));
+    probe.type("x");
+    EXPECT_TRUE(probe.waitFor("after-pause\r\n"));
+    expectModesRestored(probe);
+    probe.type("abc\n\x04");
+    EXPECT_TRUE(probe.waitFor("hex:616263\r\neof"));
+    EXPECT_EQ(exitCode(probe.waitExit()), 0);
+}
+
+TEST(TerminalPause, KeysTypedAfterTheKeyStayForTheNextRead) {
+    PtySession probe({kProbe, "pause"});
+    ASSERT_TRUE(probe.waitForModes(rawMode));
+    probe.type("xabc def\n");
+    EXPECT_TRUE(probe.waitFor("after-pause\r\nhex:616263\r\nhex:646566\r\n"));
+    probe.type("\x04");
+    EXPECT_EQ(exitCode(probe.waitExit()), 0);
+}
+
+struct BoxCase {
+    const char* name;
+    const char* scene;
+    const char* keys;
+    int answer;
+};
+
+class TerminalBox : public ::testing::TestWithParam<BoxCase> {};
+
+TEST_P(TerminalBox, AnswersByKey) {
+    const BoxCase& c = GetParam();
+    PtySession probe({kProbe, c.scene});
+    ASSERT_TRUE(probe.waitForModes(rawMode));
+    probe.type(c.keys);
+    EXPECT_EQ(exitCode(probe.waitExit()), c.answer);
+    EXPECT_NE(probe.output().find(c.answer == 1 ? "answer:OK" : "answer:Cancel"), std::string::npos);
+    expectModesRestored(probe);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, TerminalBox,
+    ::testing::Values(BoxCase{"EnterIsOk", "box", "\r", 1}, BoxCase{"YIsOk", "box", "y", 1},
+                      BoxCase{"EscIsCancel", "box", "\x1b", 2}, BoxCase{"NIsCancel", "box", "n", 2},
+                      BoxCase{"OtherKeysAndAnArrowAreIgnored", "box", "q \x1b[A\r", 1},
+                      BoxCase{"ChineseCharacterIsIgnored", "box", u8"中n", 2},
+                      BoxCase{"OkOnlyClosesOnAnyKey", "box-ok", "q", 1}),
+    caseName<BoxCase>);
+
+TEST(TerminalBoxDrawing, FrameWithCaptionTextAndButtonsIsDrawnThenErased) {
+    PtySession probe({kProbe, "box"});
+    ASSERT_TRUE(probe.waitForModes(rawMode));
+    const std::string drawn = probe.output();
+    for (const char* part : {u8"+- 标题 -", u8"|  (?) 第一行", u8"|      第二行", u8"[确定] [取消]"}) {
+        EXPECT_NE(drawn.find(part), std::string::npos) << part;
+    }
+    probe.type("\r");
+    EXPECT_EQ(exitCode(probe.waitExit()), 1);
+    // Back to the saved cursor, everything below erased, the cursor shown again; then the program goes on.
+    const std::string rest = probe.output().substr(drawn.size());
+    EXPECT_EQ(rest.rfind("\0338\r\033[J\0338\033[?25h", 0), 0u) << rest;
+    EXPECT_NE(rest.find("answer:OK"), std::string::npos);
+}
+
+TEST(TerminalBoxDrawing, TerminalGoneWhileWaitingCountsAsCancel) {
+    PtySession probe({kProbe, "box-nohup"});
+    ASSERT_TRUE(probe.waitForModes(rawMode));
+    probe.hangUp();
+    EXPECT_EQ(exitCode(probe.waitExit()), 2);
+}
+
+TEST(TerminalSecret, TypedWordIsNotShownAndALineEndFollows) {
+    PtySession probe({kProbe, "secret"});
+    ASSERT_TRUE(probe.waitFor("secret:"));
+    ASSERT_TRUE(probe.waitForModes(echoOff));
+    probe.type("hunter2\n");
+    EXPECT_TRUE(probe.waitFor("secret:\r\nhex:68756E74657232\r\n"));
+    EXPECT_EQ(probe.output().find("hunter2"), std::string::npos);
+    EXPECT_EQ(exitCode(probe.waitExit()), 0);
+    expectModesRestored(probe);
+}
+
+TEST(TerminalCommands, ClsTitleAndColorSendTheirSequencesAndBadOnesNothing) {
+    PtySession probe({kProbe, "commands"});
+    EXPECT_EQ(exitCode(probe.waitExit()), 0);
+    const std::string expected = "\033[H\033[2J\033[3J"  // cls: home, screen, scrollback
+                                 "\033[22;0t\033]2;" u8"标题" "\a"  // title: own title kept, then set
+                                 "\033[97;44m\033[J"  // color 1f: bright white on blue, rest of screen
+                                 "done\r\n"
+                                 "\033[0m\033[?25h\033[23;0t";  // at exit: colours, cursor, own title
+    EXPECT_EQ(probe.output(), expected);
+}
+
+struct SignalCase {
+    const char* name;
+    int signal;
+    bool typed;  // sent as the interrupt key on the terminal, not with kill
+};
+
+class TerminalRestore : public ::testing::TestWithParam<SignalCase> {};
+
+TEST_P(TerminalRestore, SignalRestoresModesAndColoursAndEndsTheProgramBySignal) {
+    const SignalCase& c = GetParam();
+    PtySession probe({kProbe, "signal"});
+    ASSERT_TRUE(probe.waitFor("ready"));
+    ASSERT_TRUE(probe.waitForModes(rawMode));
+    if (c.typed) {
+        probe.type("\x03");
+    } else {
+        kill(probe.pid(), c.signal);
+    }
+    const int status = probe.waitExit();
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), c.signal);
+    expectModesRestored(probe);
+    EXPECT_NE(probe.output().find(kResetScreen, probe.output().find("ready")), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, TerminalRestore,
+                         ::testing::Values(SignalCase{"CtrlC", SIGINT, true}, SignalCase{"Term", SIGTERM, false},
+                                           SignalCase{"Hangup", SIGHUP, false}),
+                         caseName<SignalCase>);
+
+TEST(TerminalRestoreAtExit, ColoursAndHiddenInputLeftInPlaceAreUndoneWhenTheProgramEnds) {
+    PtySession probe({kProbe, "exit-changed"});
+    EXPECT_EQ(exitCode(probe.waitExit()), 0);
+    expectModesRestored(probe);
+    const std::string& output = probe.output();
+    ASSERT_GE(output.size(), kResetScreen.size());
+    EXPECT_EQ(output.substr(output.size() - kResetScreen.size()), kResetScreen);
+}
+
+// Without a terminal: plain UTF-8 lines, no escape sequence, no waiting for keys, OK/Cancel is Cancel.
+struct PipeCase {
+    const char* name;
+    const char* scene;
+    const char* input;
+    const char* output;
+    int exitCode;
+};
+
+class WithoutTerminal : public ::testing::TestWithParam<PipeCase> {};
+
+TEST_P(WithoutTerminal, PlainLinesAndFallbacks) {
+    const PipeCase& c = GetParam();
+    const PipeRun run = runWithPipes({kProbe, c.scene}, c.input);
+    EXPECT_EQ(run.output, c.output);
+    EXPECT_EQ(exitCode(run.status), c.exitCode);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, WithoutTerminal,
+    ::testing::Values(PipeCase{"Write", "write", "", u8"中文输出字?\nend\n", 0},
+                      PipeCase{"ReadHasNoTerminalEither", "read", u8"中文", "hex:D6D0CEC4\neof\n", 0},
+                      PipeCase{"PauseGoesOn", "pause", "abc\n", u8"请按任意键继续. . .\nafter-pause\nhex:616263\neof\n", 0},
+                      PipeCase{"BoxIsCancel", "box", "y\n", u8"标题\n第一行\n第二行\nanswer:Cancel\n", 2},
+                      PipeCase{"OkBoxIsOk", "box-ok", "", u8"标题\n第一行\n第二行\nanswer:OK\n", 1},
+                      PipeCase{"CommandsSendNothing", "commands", "", "done\n", 0}),
+    caseName<PipeCase>);
+
+// "start" through stub helpers: each stub records its arguments, one per line, into argv.txt.
+struct StartCase {
+    const char* name;
+    const char* target;
+    Environment environment;   // TMUX, DISPLAY
+    const char* stub;          // helper found in PATH; null for none
+    const char* file;          // made beside the probe (sibling program or document); null for none
+    std::vector<std::string> arguments;  // what the stub must receive; "{dir}" stands for the probe's folder
+    bool cannotOpen;           // the "cannot find" line instead
+};
+
+class TerminalStart : public ::testing::TestWithParam<StartCase> {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "quorvale-pty-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        fs::create_directory(dir_ / "stubs");
+        fs::copy_file(kProbe, dir_ / "probe");
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    void makeExecutable(const fs::path& path, const std::string& script) {
+        std::ofstream(path) << script;
+        fs::permissions(path, fs::perms::owner_all);
+    }
+
+    // Waits for the stub's record; empty when it never came.
+    std::vector<std::string> recordedArguments() {
+        const fs::path record = dir_ / "argv.txt";
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTimeoutMs);
+        while (!fs::exists(record) && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        std::vector<std::string> lines;
+        std::ifstream in(record);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+
+    fs::path dir_;
+};
+
+TEST_P(TerminalStart, ReachesTheHelperWithoutAShellAndLeavesNoChild) {
+    const StartCase& c = GetParam();
+    if (c.stub != nullptr) {
+        makeExecutable(dir_ / "stubs" / c.stub, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + (dir_ / "argv.tmp").string() +
+                                                    "'\n/bin/mv '" + (dir_ / "argv.tmp").string() + "' '" +
+                                                    (dir_ / "argv.txt").string() + "'\n");
+    }
+    if (c.file != nullptr) makeExecutable(dir_ / c.file, "#!/bin/sh\nexit 0\n");
+    Environment environment = c.environment;
+    environment["PATH"] = (dir_ / "stubs").string();
+
+    PtySession probe({(dir_ / "probe").string(), "start", c.target}, environment, dir_.string());
+    EXPECT_EQ(exitCode(probe.waitExit()), 0);
+    EXPECT_NE(probe.output().find("no-children"), std::string::npos);
+    if (c.cannotOpen) {
+        EXPECT_NE(probe.output().find(std::string(u8"系统找不到文件 ") + c.target + u8"。\r\n"), std::string::npos)
+            << probe.output();
+        EXPECT_FALSE(fs::exists(dir_ / "argv.txt"));
+        return;
+    }
+    std::vector<std::string> expected;
+    for (std::string argument : c.arguments) {
+        if (argument.rfind("{dir}", 0) == 0) argument.replace(0, 5, dir_.string());
+        expected.push_back(argument);
+    }
+    EXPECT_EQ(recordedArguments(), expected);
+    EXPECT_FALSE(fs::exists(dir_ / "pwned"));
+}
+
+const char* const kShellTarget = "https://example.invalid/a;touch pwned;$(touch pwned)`touch pwned`";
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, TerminalStart,
+    ::testing::Values(
+        StartCase{"SuiteProgramInTmux", "Tarrowby.exe", {{"TMUX", "/tmp/tmux-0/default,1,0"}}, "tmux", "Tarrowby",
+                  {"new-window", "{dir}/Tarrowby"}, false},
+        StartCase{"SuiteProgramWithDisplay", "QuorvaleHalcyra.exe", {{"DISPLAY", ":0"}}, "x-terminal-emulator",
+                  "QuorvaleHalcyra", {"-e", "{dir}/QuorvaleHalcyra"}, false},
+        StartCase{"Document", "aQuillabyMusic.mp3", {{"DISPLAY", ":0"}}, "xdg-open", "aQuillabyMusic.mp3",
+                  {"aQuillabyMusic.mp3"}, false},
+        StartCase{"ShellCharactersStayOneLiteralArgument", kShellTarget, {{"WAYLAND_DISPLAY", "wayland-0"}},
+                  "xdg-open", nullptr, {kShellTarget}, false},
+        StartCase{"NoWindowToOpenIn", "Tarrowby.exe", {}, "x-terminal-emulator", "Tarrowby", {}, true},
+        StartCase{"HelperMissing", "Tarrowby.exe", {{"TMUX", "/tmp/tmux-0/default,1,0"}}, nullptr, "Tarrowby", {},
+                  true},
+        StartCase{"SiblingMissing", "Tarrowby.exe", {{"TMUX", "/tmp/tmux-0/default,1,0"}}, "tmux", nullptr, {}, true},
+        StartCase{"DocumentMissing", "aQuillabyMusic.mp3", {{"DISPLAY", ":0"}}, "xdg-open", nullptr, {}, true}),
+    caseName<StartCase>);
+
+}  // namespace
+}  // namespace quorvale::pty
