@@ -23,30 +23,27 @@ void pauseAndClear(Shell& sh) {
     sh.con.command("cls");
 }
 
+// One first-run choice screen: its lines, then one letter; anything but A or B is refused with a
+// box, and the start-up default stays.
+char firstRunChoice(Shell& sh, std::string_view lines, std::string_view refusalCaption) {
+    sh.con.write(std::string(kStudioLine) + std::string(lines));
+    const char choice = readChar(sh.con.in());
+    if (choice != 'A' && choice != 'B') sh.con.box("没有这个选项!", refusalCaption, box::kOk);
+    return choice;
+}
+
 void firstRunChoices(Shell& sh) {
     sh.con.write(std::string(kStudioLine) + "让我们来完成设置!\n");
     pauseAndClear(sh);
 
-    sh.con.write(std::string(kStudioLine) + "选择显示:\nA.Pendrel1.0\nB.Pendrel2.0\n");
-    const char seec = readChar(sh.con.in());
-    if (seec == 'A') {
-        sh.sz.Pendrel = 1.0f;
-    } else if (seec == 'B') {
-        sh.sz.Pendrel = 2.0f;
-    } else {
-        sh.con.box("没有这个选项!", "显示设置", box::kOk);
-    }
+    const char seec = firstRunChoice(sh, "选择显示:\nA.Pendrel1.0\nB.Pendrel2.0\n", "显示设置");
+    if (seec == 'A') sh.sz.Pendrel = 1.0f;
+    if (seec == 'B') sh.sz.Pendrel = 2.0f;
     pauseAndClear(sh);
 
-    sh.con.write(std::string(kStudioLine) + "选择UI:\nA.第1代Orbel(Talvyr出品)\nB.第2代Orbel(Talvyr出品)\n");
-    const char uic = readChar(sh.con.in());
-    if (uic == 'A') {
-        sh.sz.Orbel = 1;
-    } else if (uic == 'B') {
-        sh.sz.Orbel = 2;
-    } else {
-        sh.con.box("没有这个选项!", "UI设置", box::kOk);
-    }
+    const char uic = firstRunChoice(sh, "选择UI:\nA.第1代Orbel(Talvyr出品)\nB.第2代Orbel(Talvyr出品)\n", "UI设置");
+    if (uic == 'A') sh.sz.Orbel = 1;
+    if (uic == 'B') sh.sz.Orbel = 2;
     pauseAndClear(sh);
 
     addMessage(sh, "欢迎使用Quorvale!", "Talvyr");
