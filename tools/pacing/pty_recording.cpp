@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <string_view>
 
 #include "pty_session.h"
@@ -19,10 +20,10 @@ namespace {
 // What "pause" writes before it waits for a key (UTF-8, as the terminal receives it).
 constexpr std::string_view kPausePrompt = u8"请按任意键继续. . .";
 constexpr std::string_view kKey = "x";
-constexpr int kKeyCheckMs = 1;       // how often the terminal modes are looked at while a key is due
+constexpr int kKeyCheckMs = 1;         // how often the terminal modes are looked at while a key is due
 constexpr int kTrailingOutputMs = 50;  // how long output may still trickle in after the program ended
 
-int exitPipeWrite = -1;
+volatile std::sig_atomic_t exitPipeWrite = -1;  // read by the signal handler
 
 void noteChildExit(int) {
     const int savedErrno = errno;
