@@ -95,8 +95,7 @@ Clock::time_point Recording::arrivalOf(std::size_t index) const {
     return chunk->at;
 }
 
-Recording record(const std::string& program, const std::function<bool(const Recording&)>& enough,
-                 int timeoutMs) {
+Recording record(const std::string& program, const std::function<bool(const Recording&)>& enough, int timeoutMs) {
     const ChildExitPipe exits;  // before the program starts, so its end cannot be missed
     pty::PtySession session({program});
     Recording recording;

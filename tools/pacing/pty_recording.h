@@ -31,7 +31,6 @@ struct Recording {
 // prompt that shows up is answered with a key once the program reads keys raw. Stops when the program
 // ends, when `enough` says the recording holds what is wanted (the program is then killed), or after
 // timeoutMs.
-Recording record(const std::string& program, const std::function<bool(const Recording&)>& enough,
-                 int timeoutMs);
+Recording record(const std::string& program, const std::function<bool(const Recording&)>& enough, int timeoutMs);
 
 }  // namespace quorvale::pacing
