@@ -1,8 +1,7 @@
 // Terminal backend of the Console (Linux, macOS): GBK inside, UTF-8 on the terminal, commands as escape sequences.
-#include <time.h>
+#include <sched.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <ctime>
 #include <istream>
 #include <optional>
@@ -15,6 +14,7 @@
 #include "console/terminal/fd_io.h"
 #include "console/terminal/gbk_utf8.h"
 #include "console/terminal/key_input.h"
+#include "console/terminal/paced_sleep.h"
 #include "console/terminal/process_launch.h"
 #include "console/terminal/start_target.h"
 #include "console/terminal/terminal_box.h"
@@ -34,7 +34,7 @@ public:
     TerminalConsole()
         : stdinIsTerminal_(isatty(STDIN_FILENO) == 1),
           stdoutIsTerminal_(isatty(STDOUT_FILENO) == 1),
-          inputBuffer_([](char* buffer, std::size_t size) { return readSome(STDIN_FILENO, buffer, size); }),
+          inputBuffer_([this](char* buffer, std::size_t size) { return readInput(buffer, size); }),
           in_(&inputBuffer_) {
         installRestorers(stdinIsTerminal_, stdoutIsTerminal_);
     }
@@ -43,6 +43,9 @@ public:
         writeAll(STDOUT_FILENO, output_.finish());
         hidden_.reset();
         restoreTerminal();
+        // The terminal driver hands these last bytes on from a kernel thread that may be queued on this
+        // processor; yielding lets it run now rather than after the whole exit (a millisecond or so).
+        sched_yield();
     }
 
     TerminalConsole(const TerminalConsole&) = delete;
@@ -51,7 +54,10 @@ public:
     void write(std::string_view gbk) override {
         if (gbk.empty()) return;
         atLineStart_ = gbk.back() == '\n';
-        writeAll(STDOUT_FILENO, output_.convert(gbk));
+        const std::string shown = output_.convert(gbk);
+        if (shown.empty()) return;  // a lead byte held for its trail byte: nothing reached the terminal yet
+        writeAll(STDOUT_FILENO, shown);
+        pace_.mark();
     }
 
     std::istream& in() override { return in_; }
@@ -69,19 +75,18 @@ public:
         } else if (command.verb == "start") {
             start(command.argument);
         }
+        pace_.mark();
     }
 
-    void sleep(int ms) override {
-        if (ms <= 0) return;
-        timespec request{ms / 1000, (ms % 1000) * 1000000L};
-        timespec remaining{};
-        while (nanosleep(&request, &remaining) != 0 && errno == EINTR) request = remaining;
-    }
+    void sleep(int ms) override { pace_.sleep(ms); }
 
     int box(std::string_view text, std::string_view caption, unsigned type) override {
         const bool okCancel = (type & box::kButtonMask) == box::kOkCancel;
         if (stdinIsTerminal_ && stdoutIsTerminal_) {
-            return runTerminalBox(layoutBox(text, caption, type, terminalColumns()), okCancel, atLineStart_);
+            const int answer =
+                runTerminalBox(layoutBox(text, caption, type, terminalColumns()), okCancel, atLineStart_);
+            pace_.mark();
+            return answer;
         }
         write(std::string(caption) + "\n" + std::string(text) + "\n");
         return okCancel ? box::kAnswerCancel : box::kAnswerOk;
@@ -103,6 +108,13 @@ public:
     }
 
 private:
+    // A wait after a read counts from when the input came, not from the prompt before it.
+    std::size_t readInput(char* buffer, std::size_t size) {
+        const std::size_t got = readSome(STDIN_FILENO, buffer, size);
+        pace_.mark();
+        return got;
+    }
+
     // Escape sequences go out only to a terminal.
     void send(std::string_view sequence) {
         if (stdoutIsTerminal_) writeAll(STDOUT_FILENO, sequence);
@@ -155,6 +167,7 @@ private:
     std::optional<ModeGuard> hidden_;
     std::size_t deliveriesWhenHidden_ = 0;
     bool atLineStart_ = true;
+    PacedSleep pace_;  // every write, command, box and read marks where the next wait counts from
 };
 
 }  // namespace

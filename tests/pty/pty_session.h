@@ -39,6 +39,8 @@ public:
     termios modes() const;
     const termios& initialModes() const { return initialModes_; }
     pid_t pid() const { return pid_; }
+    // The terminal's end of the program's output, for callers that read and time it themselves.
+    int terminal() const { return master_; }
     // Closes the terminal under the program.
     void hangUp();
 

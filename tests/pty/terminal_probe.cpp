@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <string>
@@ -43,6 +44,18 @@ int writeText(Console& console) {
     console.write(character.substr(1));
     console.write("\xff\n");
     console.write("end\n");
+    return 0;
+}
+
+// A write and two waits in a row, and how long they took as the probe's own clock saw it.
+int waitTwice(Console& console) {
+    const auto start = std::chrono::steady_clock::now();
+    console.write("a\n");
+    console.sleep(100);
+    console.sleep(100);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    console.write("waited:" + std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(waited).count()) +
+                  "\n");
     return 0;
 }
 
@@ -118,6 +131,7 @@ int main(int argc, char** argv) {
         echoWordsInHex(*console);
         return 0;
     }
+    if (scene == "wait-twice") return waitTwice(*console);
     if (scene == "pause") return pauseThenRead(*console);
     if (scene == "box" || scene == "box-nohup") return askBox(*console, quorvale::box::kOkCancel);
     if (scene == "box-ok") return askBox(*console, quorvale::box::kOk);

@@ -70,6 +70,16 @@ TEST(TerminalInput, Utf8TypedArrivesAsGbkWordByWordUntilCtrlD) {
     EXPECT_EQ(exitCode(probe.waitExit()), 0);
 }
 
+// Each wait counts from where the one before it ended, so waits in a row add up in full.
+TEST(TerminalPacing, WaitsInARowAddUp) {
+    PtySession probe({kProbe, "wait-twice"});
+    EXPECT_EQ(exitCode(probe.waitExit()), 0);
+    const std::string& output = probe.output();
+    const std::size_t waited = output.find("waited:");
+    ASSERT_NE(waited, std::string::npos) << output;
+    EXPECT_GE(std::stoi(output.substr(waited + 7)), 200) << output;
+}
+
 TEST(TerminalPause, OneKeyWithoutEnterEndsTheWait) {
     PtySession probe({kProbe, "pause"});
     ASSERT_TRUE(probe.waitFor(u8"请按任意键继续. . ."));
