@@ -51,7 +51,6 @@ public:
     void setEventLimit(std::size_t limit) { eventLimit_ = limit; }
 
     const std::vector<Event>& events() const { return events_; }
-    long long elapsedMs() const { return elapsedMs_; }
 
     // Everything in order: writes as their bytes, "[cls]", "[sleep 100]", "[box 警告|text] -> OK".
     std::string transcript() const;

@@ -11,11 +11,7 @@ PageEnd closePage(Shell& sh) {
     sh.con.write("正在缓存...\n");
     sh.con.sleep(1000);
     sh.con.command("cls");
-    sh.con.write(codeLine(sh));
-    sh.con.write("数据压缩码可帮助你下次恢复数据,请保存好\n");
-    sh.con.command("pause");
-    sh.con.box("保存完毕?", "Save", box::kOk);
-    sh.con.command("cls");
+    showCodeToSave(sh, "数据压缩码可帮助你下次恢复数据,请保存好");
     return PageEnd::EndProgram;
 }
 

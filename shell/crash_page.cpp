@@ -9,11 +9,7 @@ PageEnd crashPage(Shell& sh) {
     bluegai(sh);
     sh.con.command("cls");
     sh.con.box("Quorvale运行出错!", "Quorvale", box::kOk | box::kIconError);
-    sh.con.write(codeLine(sh));
-    sh.con.write("数据压缩码可帮助你下次恢复数据,请保存好,即将关闭\n");
-    sh.con.command("pause");
-    sh.con.box("保存完毕?", "Save", box::kOk);
-    sh.con.command("cls");
+    showCodeToSave(sh, "数据压缩码可帮助你下次恢复数据,请保存好,即将关闭");
     jiazai(sh);
     sh.con.command("start Quorvale.exe");
     return PageEnd::EndProgram;

@@ -121,6 +121,14 @@ void clearToMenu(Shell& sh) {
     title(sh);
 }
 
+void showCodeToSave(Shell& sh, std::string_view note) {
+    sh.con.write(codeLine(sh));
+    sh.con.write(std::string(note) + "\n");
+    sh.con.command("pause");
+    sh.con.box("保存完毕?", "Save", box::kOk);
+    sh.con.command("cls");
+}
+
 void jiazai(Shell& sh) {
     sh.con.command("cls");
     for (const Frame& frame : kLoadingFrames) {

@@ -22,6 +22,10 @@ void title(Shell& sh);
 // Clears the screen, then shows the menu header: how most pages go back to the prompt.
 void clearToMenu(Shell& sh);
 
+// The data compression code line and the note under it, then "pause", the save box and a clear:
+// how the close page and the simulated crash hand the profile over.
+void showCodeToSave(Shell& sh, std::string_view note);
+
 // Loading animation: eight frames of a star with one arm missing, 250 ms each.
 void jiazai(Shell& sh);
 
