@@ -45,14 +45,21 @@ std::string ScriptedConsole::transcript() const {
     std::string out;
     for (const Event& e : events_) {
         switch (e.kind) {
-        case Kind::Write: out += e.text; break;
-        case Kind::Command: out += "[" + e.text + "]"; break;
-        case Kind::Sleep: out += "[sleep " + std::to_string(e.value) + "]"; break;
-        case Kind::Box:
-            out += "[box " + e.caption + "|" + e.text + "] -> " +
-                   (e.value == box::kAnswerOk ? "OK" : "Cancel");
+        case Kind::Write:
+            out += e.text;
             break;
-        case Kind::Hide: out += e.value ? "[hide input]" : "[show input]"; break;
+        case Kind::Command:
+            out += "[" + e.text + "]";
+            break;
+        case Kind::Sleep:
+            out += "[sleep " + std::to_string(e.value) + "]";
+            break;
+        case Kind::Box:
+            out += "[box " + e.caption + "|" + e.text + "] -> " + (e.value == box::kAnswerOk ? "OK" : "Cancel");
+            break;
+        case Kind::Hide:
+            out += e.value ? "[hide input]" : "[show input]";
+            break;
         }
     }
     return out;

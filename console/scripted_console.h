@@ -31,8 +31,7 @@ public:
         int value = 0;        // Sleep: ms; Box: the answer; Hide: 1 hidden, 0 shown
     };
 
-    explicit ScriptedConsole(std::string input = {}, std::vector<int> boxAnswers = {},
-                             std::time_t start = 1750000000);
+    explicit ScriptedConsole(std::string input = {}, std::vector<int> boxAnswers = {}, std::time_t start = 1750000000);
 
     void write(std::string_view gbk) override;
     std::istream& in() override { return input_; }
@@ -46,7 +45,10 @@ public:
     // Adds box answers for OK/Cancel boxes.
     void answer(int boxAnswer) { answers_.push_back(boxAnswer); }
     // Sets the virtual clock (calendar time at zero elapsed milliseconds).
-    void setClock(std::time_t start) { clock_ = start; elapsedMs_ = 0; }
+    void setClock(std::time_t start) {
+        clock_ = start;
+        elapsedMs_ = 0;
+    }
     // A run that records more events than this throws ScriptExhausted (catches endless loops).
     void setEventLimit(std::size_t limit) { eventLimit_ = limit; }
 

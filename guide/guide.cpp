@@ -9,8 +9,7 @@ namespace quorvale {
 namespace guide {
 namespace {
 
-constexpr TextPair kTranslationNote = {"英语翻译为机翻!(百度)",
-                                       "Translate English into machine translation!(Baidu)"};
+constexpr TextPair kTranslationNote = {"英语翻译为机翻!(百度)", "Translate English into machine translation!(Baidu)"};
 
 constexpr TextPair kMenu[] = {
     {"Quorvale2025-Halcyra", "Quorvale World 2025 - Halcyra"},
@@ -47,10 +46,18 @@ void menuLoop(Guide& g) {
         const char cdo = readChar(g.console.in());
         g.console.command("cls");
         switch (cdo) {
-        case 'A': About_App(g); break;
-        case 'B': Blue_gai(g); break;
-        case 'C': About_TY(g); break;
-        case 'D': chooseLanguage(g); break;
+        case 'A':
+            About_App(g);
+            break;
+        case 'B':
+            Blue_gai(g);
+            break;
+        case 'C':
+            About_TY(g);
+            break;
+        case 'D':
+            chooseLanguage(g);
+            break;
         default:
             sayLines(g, kRefusal);
             g.console.sleep(kRefusalMs);

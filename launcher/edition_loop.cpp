@@ -20,8 +20,7 @@ struct Edition {
     std::string_view launchCommand;
 };
 
-constexpr Edition kShellEdition{"Quorvale World for Windows\n", "1.启动 Quorvale2025-Windows\n",
-                                "start Quorvale.exe"};
+constexpr Edition kShellEdition{"Quorvale World for Windows\n", "1.启动 Quorvale2025-Windows\n", "start Quorvale.exe"};
 constexpr Edition kGuideEdition{"Quorvale World 2024 - Halcyra\n", "1.启动 QuorvaleHalcyra\n",
                                 "start QuorvaleHalcyra.exe"};
 

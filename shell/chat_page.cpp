@@ -20,14 +20,8 @@ constexpr std::string_view kMessageBoxQuestion = "弹窗程序的写法";
 constexpr std::string_view kComfortQuestion = "自杀";
 
 constexpr std::array<std::string_view, 8> kPrintListing = {
-    "#include <iostream>",
-    "using namespace std;",
-    "int main(){",
-    "\tint a,b;",
-    "\tcin >> a >> b;",
-    "\tcout << a+b << endl;",
-    "\treturn 0;",
-    "}",
+    "#include <iostream>", "using namespace std;",   "int main(){", "\tint a,b;",
+    "\tcin >> a >> b;",    "\tcout << a+b << endl;", "\treturn 0;", "}",
 };
 
 // Two apostrophes stand for each double quotation mark of the program text.

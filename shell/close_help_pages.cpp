@@ -19,8 +19,10 @@ PageEnd helpPage(Shell& sh) {
     pageTitle(sh, "帮助");
     sh.con.write("正在同步云端服务器...\n");
     sh.con.sleep(500);
-    sh.con.box("Quorvale是一个可以进行很多事情的软件!\n其功能包括但不限于学习、玩乐!\n1.0版本可以进行简单的操作\n2.0更好用\n后续尽情期待...",
-               "Help", box::kOk);
+    sh.con.box(
+        "Quorvale是一个可以进行很多事情的软件!\n其功能包括但不限于学习、玩乐!\n1.0版本可以进行简单的操作\n2."
+        "0更好用\n后续尽情期待...",
+        "Help", box::kOk);
     clearToMenu(sh);
     return PageEnd::BackToPrompt;
 }

@@ -22,9 +22,7 @@ PageEnd launch(Shell& sh, std::string_view pageName, std::string_view target) {
     return backToPrompt(sh);
 }
 
-std::string installerAddress(const std::string& host) {
-    return "https://" + host + std::string(kInstallerPath);
-}
+std::string installerAddress(const std::string& host) { return "https://" + host + std::string(kInstallerPath); }
 
 }  // namespace
 
@@ -35,9 +33,10 @@ PageEnd instructionsPage(Shell& sh) { return launch(sh, "说明", "QuorvaleHalcy
 PageEnd sideTownPage(Shell& sh) {
     pageTitle(sh, "副城");
     sh.con.command("cls");
-    sh.con.write("          ■副城■          \n"
-                 "A.Game Center -> Tarrowby\n"
-                 "B.Wobbet Music -> Quillaby\n");
+    sh.con.write(
+        "          ■副城■          \n"
+        "A.Game Center -> Tarrowby\n"
+        "B.Wobbet Music -> Quillaby\n");
     const char games = readChar(sh.con.in());
     if (games == 'A') {
         sh.con.command("start Tarrowby.exe");
@@ -54,18 +53,29 @@ PageEnd sideTownPage(Shell& sh) {
 PageEnd remoteUpdatePage(Shell& sh) {
     sh.con.command("cls");
     pageTitle(sh, "远程更新");
-    sh.con.write("选择更新渠道及方式\n"
-                 "1.国内渠道-手动更新\n"
-                 "2.国外渠道-手动更新\n"
-                 "3.国内渠道-自动更新(Windows7+)\n"
-                 "4.国外渠道-自动更新(Windows7+)\n");
+    sh.con.write(
+        "选择更新渠道及方式\n"
+        "1.国内渠道-手动更新\n"
+        "2.国外渠道-手动更新\n"
+        "3.国内渠道-自动更新(Windows7+)\n"
+        "4.国外渠道-自动更新(Windows7+)\n");
     const std::int32_t gxqd = readInt(sh.con.in());
     switch (gxqd) {
-    case 1: sh.con.command("start " + installerAddress(sh.settings.domesticSiteHost)); break;
-    case 2: sh.con.command("start " + installerAddress(sh.settings.foreignSiteHost)); break;
-    case 3: sh.con.command("start update-1.bat"); break;
-    case 4: sh.con.command("start update-2.bat"); break;
-    default: sh.con.write("找不到渠道!\n"); break;
+    case 1:
+        sh.con.command("start " + installerAddress(sh.settings.domesticSiteHost));
+        break;
+    case 2:
+        sh.con.command("start " + installerAddress(sh.settings.foreignSiteHost));
+        break;
+    case 3:
+        sh.con.command("start update-1.bat");
+        break;
+    case 4:
+        sh.con.command("start update-2.bat");
+        break;
+    default:
+        sh.con.write("找不到渠道!\n");
+        break;
     }
     sh.con.command("pause");
     return backToPrompt(sh);

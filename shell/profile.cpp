@@ -46,9 +46,9 @@ std::string codeLine(const Profile& p) {
     char pendrel[32];
     std::snprintf(pendrel, sizeof pendrel, "%g", static_cast<double>(p.sz.Pendrel));
     const auto field = [](std::int32_t v) { return " " + std::to_string(v); };
-    return "数据压缩码:" + p.stu.name + field(p.shop.coin) + field(p.shop.diamond) +
-           field(p.stu.huiyuan_level) + field(p.stu.kaifa ? 1 : 0) + field(p.stu.score) +
-           field(p.sz.Orbel) + " " + pendrel + field(p.stu.huiyuan_level) + field(p.stu.gugao ? 1 : 0) + "\n";
+    return "数据压缩码:" + p.stu.name + field(p.shop.coin) + field(p.shop.diamond) + field(p.stu.huiyuan_level) +
+           field(p.stu.kaifa ? 1 : 0) + field(p.stu.score) + field(p.sz.Orbel) + " " + pendrel +
+           field(p.stu.huiyuan_level) + field(p.stu.gugao ? 1 : 0) + "\n";
 }
 
 void readCode(Profile& p, std::istream& in) {

@@ -27,8 +27,8 @@ struct zsy {
 
 // The display settings.
 struct sz {
-    float Pendrel = 0.0f;     // display style
-    std::int32_t Orbel = 0;   // UI generation
+    float Pendrel = 0.0f;    // display style
+    std::int32_t Orbel = 0;  // UI generation
 };
 
 // The currencies.

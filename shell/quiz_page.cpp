@@ -38,10 +38,14 @@ QuizProblem quizProblem(std::time_t aSeed, std::time_t bSeed, std::time_t jjccSe
 
 std::int32_t quizResult(const QuizProblem& p) {
     switch (p.jjcc) {
-    case 1: return p.a + p.b;
-    case 2: return p.a - p.b;
-    case 3: return p.a * p.b;
-    default: return p.a / p.b;
+    case 1:
+        return p.a + p.b;
+    case 2:
+        return p.a - p.b;
+    case 3:
+        return p.a * p.b;
+    default:
+        return p.a / p.b;
     }
 }
 

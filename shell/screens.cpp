@@ -11,8 +11,8 @@ namespace quorvale::shell {
 namespace {
 
 struct Holiday {
-    int month;       // 1 to 12
-    int day;         // 0: every day of the month
+    int month;  // 1 to 12
+    int day;    // 0: every day of the month
     const char* text;
 };
 
@@ -57,18 +57,10 @@ constexpr int kDotMs = 200;
 constexpr int kPassMs = 100;
 
 constexpr std::array<const char*, 12> kCrashLines = {
-    "            Warning            ",
-    "The vossmere is stopping now! ",
-    "0x040511f23123a1e2bd231231c2222",
-    "0x040511f23123a1e2bd231231c9989",
-    "0x040511f23123a1e2bd231231c2212",
-    "0x040511f23123a1e2bd231231c5678",
-    "0x040511f23123a1e2bd231231c9089",
-    "0x040511f23123a1e2bd231231c3567",
-    "0x040511f23123a1e2bd231231c2345",
-    "0x040511f23123a1e2bd231231caedb",
-    "0x040511f23123a1e2bd231231cc323",
-    "               E4              ",
+    "            Warning            ", "The vossmere is stopping now! ",  "0x040511f23123a1e2bd231231c2222",
+    "0x040511f23123a1e2bd231231c9989", "0x040511f23123a1e2bd231231c2212", "0x040511f23123a1e2bd231231c5678",
+    "0x040511f23123a1e2bd231231c9089", "0x040511f23123a1e2bd231231c3567", "0x040511f23123a1e2bd231231c2345",
+    "0x040511f23123a1e2bd231231caedb", "0x040511f23123a1e2bd231231cc323", "               E4              ",
 };
 constexpr int kCrashLineMs = 500;
 constexpr int kCrashEndMs = 3000;
@@ -89,9 +81,7 @@ void growingDots(Shell& sh, std::string_view word) {
 
 }  // namespace
 
-void pageTitle(Shell& sh, std::string_view pageName) {
-    sh.con.command("title Quorvale - " + std::string(pageName));
-}
+void pageTitle(Shell& sh, std::string_view pageName) { sh.con.command("title Quorvale - " + std::string(pageName)); }
 
 std::string headerDate(std::time_t when) {
     std::string text = dateText(when);
@@ -111,8 +101,7 @@ void title(Shell& sh) {
                   static_cast<int>(sh.message_index));
     sh.con.write(sh.banben + " " + headerDate(sh.con.now()) +
                  " 关于(A) 关闭(B) 帮助(C) 数学(D) 资产(E) Halvex网(F) 待机(G) 设置(H) 手电筒(I) 自适应内容(J) \n" +
-                 line2 +
-                 "电子邮箱:" + sh.settings.studioContact + "   备用邮箱:" + sh.settings.backupContact + "\n" +
+                 line2 + "电子邮箱:" + sh.settings.studioContact + "   备用邮箱:" + sh.settings.backupContact + "\n" +
                  "国外网站:" + sh.settings.foreignSiteHost + "   国内网站:" + sh.settings.domesticSiteHost + "\n");
 }
 
@@ -156,8 +145,8 @@ void pinata(Shell& sh, int p_n, std::int32_t coinx, std::int32_t diamondx, std::
     sh.con.write("你得到了" + std::to_string(p_n) + "个皮纳塔!\n");
     sh.con.command("pause");
     sh.con.command("cls");
-    sh.con.write("皮纳塔奖励:\n金币x" + std::to_string(coinx) + "\n钻石x" + std::to_string(diamondx) +
-                 "\n分数x" + std::to_string(scorex) + "\n");
+    sh.con.write("皮纳塔奖励:\n金币x" + std::to_string(coinx) + "\n钻石x" + std::to_string(diamondx) + "\n分数x" +
+                 std::to_string(scorex) + "\n");
     sh.shop.coin = saturatingAdd(sh.shop.coin, coinx);
     sh.shop.diamond = saturatingAdd(sh.shop.diamond, diamondx);
     sh.stu.score = saturatingAdd(sh.stu.score, scorex);

@@ -37,8 +37,7 @@ std::string dateText(std::time_t when) {
     if (!localDate(when, local)) return "0000/00/00";
     // The text holds at most 19 bytes, as the 20-byte date buffer it stands for.
     char formatted[48];
-    std::snprintf(formatted, sizeof formatted, "%04d/%02d/%02d", local.tm_year + 1900, local.tm_mon + 1,
-                  local.tm_mday);
+    std::snprintf(formatted, sizeof formatted, "%04d/%02d/%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
     return std::string(formatted).substr(0, 19);
 }
 

@@ -43,11 +43,12 @@ void backToTown(Shell& sh) {
 // An administrator name with the administrator or the root-administrator password renames the
 // profile; nothing else is granted.
 void signIn(Shell& sh) {
-    sh.con.write("5秒后认为您同意并允许执行用户守则\n"
-                 "1.作为管理员,你不应该破坏Quorvale\n"
-                 "2.此功能只有特定用户可使用\n"
-                 "3.该功能需要密码\n"
-                 "4.你也可以认证为根管理员\n");
+    sh.con.write(
+        "5秒后认为您同意并允许执行用户守则\n"
+        "1.作为管理员,你不应该破坏Quorvale\n"
+        "2.此功能只有特定用户可使用\n"
+        "3.该功能需要密码\n"
+        "4.你也可以认证为根管理员\n");
     sh.con.sleep(kRulesMs);
     sh.con.command("cls");
     sh.con.write("用户名:");

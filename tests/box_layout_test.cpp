@@ -1,11 +1,12 @@
 // Layout of the terminal's message box: frame, caption, marker, text lines, buttons, widths in columns.
+#include "console/terminal/box_layout.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "console/console.h"
-#include "console/terminal/box_layout.h"
 
 namespace quorvale::terminal {
 namespace {
@@ -19,25 +20,16 @@ TEST(GbkColumns, ChineseCharactersTakeTwoColumns) {
 
 TEST(LayoutBox, OkCancelWithIconAndTwoLines) {
     const std::vector<std::string> expected = {
-        "+- 标题 ----------+",
-        "|                 |",
-        "|  (?) 第一行     |",
-        "|      第二行     |",
-        "|                 |",
-        "|  [确定] [取消]  |",
-        "+-----------------+",
+        "+- 标题 ----------+", "|                 |", "|  (?) 第一行     |", "|      第二行     |",
+        "|                 |", "|  [确定] [取消]  |", "+-----------------+",
     };
     EXPECT_EQ(layoutBox("第一行\n第二行", "标题", box::kOkCancel | box::kIconQuestion, 80), expected);
 }
 
 TEST(LayoutBox, OkOnlyWithoutIconTakesTheWidthOfItsText) {
     const std::vector<std::string> expected = {
-        "+- 警告 ----------+",
-        "|                 |",
-        "|  没有这个选项!  |",
-        "|                 |",
-        "|     [确定]      |",
-        "+-----------------+",
+        "+- 警告 ----------+", "|                 |", "|  没有这个选项!  |",
+        "|                 |", "|     [确定]      |", "+-----------------+",
     };
     EXPECT_EQ(layoutBox("没有这个选项!", "警告", box::kOk, 80), expected);
 }
@@ -55,13 +47,9 @@ TEST(LayoutBox, NarrowTerminalBreaksLinesBetweenCharactersAndClipsTheCaption) {
 TEST(LayoutBox, EmptyCaptionAndControlBytesKeepTheFrameStraight) {
     const std::vector<std::string> lines = layoutBox("a\tb\r\n", "", box::kOk | box::kIconInformation, 80);
     const std::vector<std::string> expected = {
-        "+-----------+",
-        "|           |",
-        "|  (i) a b  |",
+        "+-----------+", "|           |", "|  (i) a b  |",
         "|           |",  // the empty line after the final line feed
-        "|           |",
-        "|  [确定]   |",
-        "+-----------+",
+        "|           |", "|  [确定]   |", "+-----------+",
     };
     EXPECT_EQ(lines, expected);
 }

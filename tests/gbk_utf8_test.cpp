@@ -1,4 +1,6 @@
 // GBK <-> UTF-8 at the terminal's edge: split characters wait for their rest, what does not convert is "?".
+#include "console/terminal/gbk_utf8.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -6,7 +8,6 @@
 #include <vector>
 
 #include "console/input.h"
-#include "console/terminal/gbk_utf8.h"
 #include "console/terminal/terminal_input.h"
 
 namespace quorvale::terminal {
@@ -34,19 +35,33 @@ TEST_P(TranscoderPieces, ConvertsAcrossPieces) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TranscoderPieces,
-    ::testing::Values(
-        PiecesCase{"GbkChineseAndAscii", Encoding::Gbk, {"中文 abc"}, u8"中文 abc"},
-        PiecesCase{"GbkLeadByteWaitsForItsTrail", Encoding::Gbk, {"a\xd6", "\xd0"}, u8"a中"},
-        PiecesCase{"GbkTypewriterByteByByte", Encoding::Gbk, {"\xd6", "\xd0", "\xce", "\xc4"}, u8"中文"},
-        PiecesCase{"GbkByteThatIsNoCharacter", Encoding::Gbk, {"\xff" "a"}, "?a"},
-        PiecesCase{"GbkLeadByteWithoutTrail", Encoding::Gbk, {"\xd6 b"}, "? b"},
-        PiecesCase{"GbkLeadByteLeftAtTheEnd", Encoding::Gbk, {"ok\xd6"}, "ok?"},
-        PiecesCase{"Utf8Chinese", Encoding::Utf8, {u8"中文 abc"}, "中文 abc"},
-        PiecesCase{"Utf8SplitInEveryPlace", Encoding::Utf8, {"\xe4", "\xb8", "\xad\xe6\x96", "\x87"}, "中文"},
-        PiecesCase{"Utf8EmojiIsOneQuestionMark", Encoding::Utf8, {u8"a😀b"}, "a?b"},
-        PiecesCase{"Utf8EmojiSplitIsStillOne", Encoding::Utf8, {"a\xf0\x9f", "\x98\x80" "b"}, "a?b"},
-        PiecesCase{"Utf8BrokenSequences", Encoding::Utf8, {"\xe4" "A\x80" "B\xc0\xaf"}, "?A?B??"},
-        PiecesCase{"Utf8CutShortAtTheEnd", Encoding::Utf8, {"x\xe4\xb8"}, "x?"}),
+    ::testing::Values(PiecesCase{"GbkChineseAndAscii", Encoding::Gbk, {"中文 abc"}, u8"中文 abc"},
+                      PiecesCase{"GbkLeadByteWaitsForItsTrail", Encoding::Gbk, {"a\xd6", "\xd0"}, u8"a中"},
+                      PiecesCase{"GbkTypewriterByteByByte", Encoding::Gbk, {"\xd6", "\xd0", "\xce", "\xc4"}, u8"中文"},
+                      PiecesCase{"GbkByteThatIsNoCharacter",
+                                 Encoding::Gbk,
+                                 {"\xff"
+                                  "a"},
+                                 "?a"},
+                      PiecesCase{"GbkLeadByteWithoutTrail", Encoding::Gbk, {"\xd6 b"}, "? b"},
+                      PiecesCase{"GbkLeadByteLeftAtTheEnd", Encoding::Gbk, {"ok\xd6"}, "ok?"},
+                      PiecesCase{"Utf8Chinese", Encoding::Utf8, {u8"中文 abc"}, "中文 abc"},
+                      PiecesCase{
+                          "Utf8SplitInEveryPlace", Encoding::Utf8, {"\xe4", "\xb8", "\xad\xe6\x96", "\x87"}, "中文"},
+                      PiecesCase{"Utf8EmojiIsOneQuestionMark", Encoding::Utf8, {u8"a😀b"}, "a?b"},
+                      PiecesCase{"Utf8EmojiSplitIsStillOne",
+                                 Encoding::Utf8,
+                                 {"a\xf0\x9f",
+                                  "\x98\x80"
+                                  "b"},
+                                 "a?b"},
+                      PiecesCase{"Utf8BrokenSequences",
+                                 Encoding::Utf8,
+                                 {"\xe4"
+                                  "A\x80"
+                                  "B\xc0\xaf"},
+                                 "?A?B??"},
+                      PiecesCase{"Utf8CutShortAtTheEnd", Encoding::Utf8, {"x\xe4\xb8"}, "x?"}),
     [](const ::testing::TestParamInfo<PiecesCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST(GbkToUtf8, WholeTextEndsWithNothingHeld) { EXPECT_EQ(gbkToUtf8("标题\xd6"), u8"标题?"); }

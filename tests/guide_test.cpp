@@ -1,4 +1,6 @@
 // The Guide through the scripted backend: language rule, pages, menu commands, end of input.
+#include "guide/guide.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,7 +8,6 @@
 
 #include "config/settings.h"
 #include "console/scripted_console.h"
-#include "guide/guide.h"
 
 namespace quorvale {
 namespace {
@@ -22,8 +23,8 @@ const std::string kPrompt = "选择语言 Language\n1.English\n2.中文\n";
 const Screen kMenu = {
     {"Quorvale2025-Halcyra", "功能菜单", "关于Quorvale(A)", "蓝屏信息(B)", "关于Talvyr(C)", "语言(D)",
      "请输入下一步的操作"},
-    {"Quorvale World 2025 - Halcyra", "Function menu", "About Quorvale World(A)",
-     "Blue screen information(B)", "About Talvyr(C)", "Language(D)", "Please enter the next action"},
+    {"Quorvale World 2025 - Halcyra", "Function menu", "About Quorvale World(A)", "Blue screen information(B)",
+     "About Talvyr(C)", "Language(D)", "Please enter the next action"},
 };
 
 const Screen kNote = {{"英语翻译为机翻!(百度)"}, {"Translate English into machine translation!(Baidu)"}};
@@ -33,8 +34,7 @@ const Screen kRefusal = {{"无法执行操作", "3秒后返回"}, {"Unable to pe
 const Screen kVersionHistory = {
     {"关于Quorvale", "注意:这个说明针对Quorvale2025", "2024年6月后, 将 分数 改为 资产 !",
      "2024年4月后, 增加 Halvex网 !", "2024年5月后, 正式启用 Quorvale2024(v2.0) 标准!",
-     "2024年9月30日后, 正式启用 Quorvale2024(v2.2 Beta) 标准!",
-     "2024年12月28日后, 正式启用 Quorvale2025(v2.3) 标准!",
+     "2024年9月30日后, 正式启用 Quorvale2024(v2.2 Beta) 标准!", "2024年12月28日后, 正式启用 Quorvale2025(v2.3) 标准!",
      "2024年3月31日下午3点, Quorvale2024 (v1.0) 诞生!"},
     {"About Quorvale World", "Note: This instruction is for Quorvale World 2025",
      "After June 2024, change the score to asset!", "After April 2024, add Halvex Net!",
@@ -46,8 +46,8 @@ const Screen kVersionHistory = {
 
 const Screen kErrorCodes = {
     {"E1代表通讯故障", "E2代表程序坞崩溃", "E3代表部件缺失", "E4代表未知故障"},
-    {"E1 represents communication failure", "E2 represents program dock crash",
-     "E3 represents missing component", "E4 represents unknown fault"},
+    {"E1 represents communication failure", "E2 represents program dock crash", "E3 represents missing component",
+     "E4 represents unknown fault"},
 };
 
 // Addresses unlike the built-in ones, so the page visibly takes them from the settings.
@@ -101,9 +101,14 @@ TEST(GuideLanguage, OnlyAPositiveOddNumberChoosesEnglish) {
         Lang lang;
     };
     const Case cases[] = {
-        {"1", Lang::English},   {"3", Lang::English},  {"2", Lang::Chinese},
-        {"0", Lang::Chinese},   {"4", Lang::Chinese},  {"-1", Lang::Chinese},
-        {"-2", Lang::Chinese},  {"abc", Lang::Chinese},
+        {"1", Lang::English},
+        {"3", Lang::English},
+        {"2", Lang::Chinese},
+        {"0", Lang::Chinese},
+        {"4", Lang::Chinese},
+        {"-1", Lang::Chinese},
+        {"-2", Lang::Chinese},
+        {"abc", Lang::Chinese},
         {"99999999999", Lang::English},   // past the range: the largest value, odd
         {"-99999999999", Lang::Chinese},  // the smallest value, even
     };
@@ -122,11 +127,15 @@ TEST(GuidePages, EachPageInEachLanguageLineForLine) {
     };
     // Blanks and empty lines before the command letter are skipped.
     const Case cases[] = {
-        {"2\nA\n", Lang::Chinese, &kVersionHistory}, {"1\n\n  \tA\n", Lang::English, &kVersionHistory},
-        {"2\nB\n", Lang::Chinese, &kErrorCodes},     {"1\nB\n", Lang::English, &kErrorCodes},
-        {"2\nC\n", Lang::Chinese, &kStudio},         {"1\nC\n", Lang::English, &kStudio},
+        {"2\nA\n", Lang::Chinese, &kVersionHistory},
+        {"1\n\n  \tA\n", Lang::English, &kVersionHistory},
+        {"2\nB\n", Lang::Chinese, &kErrorCodes},
+        {"1\nB\n", Lang::English, &kErrorCodes},
+        {"2\nC\n", Lang::Chinese, &kStudio},
+        {"1\nC\n", Lang::English, &kStudio},
         // A failed language read leaves the input usable: the next command still works.
-        {"abc B\n", Lang::Chinese, &kErrorCodes},    {"99999999999 B\n", Lang::English, &kErrorCodes},
+        {"abc B\n", Lang::Chinese, &kErrorCodes},
+        {"99999999999 B\n", Lang::English, &kErrorCodes},
     };
     for (const Case& c : cases) {
         const GuideRun run = runWith(c.typed);
@@ -146,20 +155,20 @@ TEST(GuideMenu, AnyOtherByteIsRefusedForThreeSeconds) {
 }
 
 TEST(GuideMenu, AChineseCharacterCountsAsTwoCommands) {
-    const std::string refused = "[cls]" + lines(kRefusal, Lang::Chinese) + "[sleep 3000][cls]" + lines(kMenu, Lang::Chinese);
+    const std::string refused =
+        "[cls]" + lines(kRefusal, Lang::Chinese) + "[sleep 3000][cls]" + lines(kMenu, Lang::Chinese);
     // 中 is D6 D0: both bytes are refused.
     EXPECT_EQ(runWith("2\n中\n").transcript, startUp(Lang::Chinese) + refused + refused);
     // 丄 is 81 41: the trail byte is an "A" and opens the version history after the refusal.
     EXPECT_EQ(runWith("2\n丄\n").transcript, startUp(Lang::Chinese) + refused + "[cls]" +
-                                                lines(kVersionHistory, Lang::Chinese) + "[pause][cls]" +
-                                                lines(kMenu, Lang::Chinese));
+                                                 lines(kVersionHistory, Lang::Chinese) + "[pause][cls]" +
+                                                 lines(kMenu, Lang::Chinese));
 }
 
 TEST(GuideMenu, TypedAheadCommandsRunWithoutWaiting) {
     // AD: the page, its pause, the menu, then the prompt at once; the input ends at the prompt.
-    EXPECT_EQ(runWith("2\nAD\n").transcript, startUp(Lang::Chinese) + "[cls]" +
-                                                 lines(kVersionHistory, Lang::Chinese) + "[pause][cls]" +
-                                                 lines(kMenu, Lang::Chinese) + "[cls]" + kPrompt);
+    EXPECT_EQ(runWith("2\nAD\n").transcript, startUp(Lang::Chinese) + "[cls]" + lines(kVersionHistory, Lang::Chinese) +
+                                                 "[pause][cls]" + lines(kMenu, Lang::Chinese) + "[cls]" + kPrompt);
     // D1: the same prompt whatever the language, the buffered 1 switches to English, and no note follows.
     EXPECT_EQ(runWith("2\nD1\n").transcript,
               startUp(Lang::Chinese) + "[cls]" + kPrompt + "[cls]" + lines(kMenu, Lang::English));
@@ -168,8 +177,8 @@ TEST(GuideMenu, TypedAheadCommandsRunWithoutWaiting) {
 TEST(GuideMenu, LanguageChangeRewritesEveryLineOfTheNextPage) {
     EXPECT_EQ(runWith("1\nB D 2 B").transcript,
               startUp(Lang::English) + "[cls]" + lines(kErrorCodes, Lang::English) + "[pause][cls]" +
-                  lines(kMenu, Lang::English) + "[cls]" + kPrompt + "[cls]" + lines(kMenu, Lang::Chinese) +
-                  "[cls]" + lines(kErrorCodes, Lang::Chinese) + "[pause][cls]" + lines(kMenu, Lang::Chinese));
+                  lines(kMenu, Lang::English) + "[cls]" + kPrompt + "[cls]" + lines(kMenu, Lang::Chinese) + "[cls]" +
+                  lines(kErrorCodes, Lang::Chinese) + "[pause][cls]" + lines(kMenu, Lang::Chinese));
 }
 
 TEST(GuideEnd, EndOfInputAtTheFirstPromptEndsWithZero) {

@@ -1,10 +1,10 @@
 // The shared input helpers: what each read takes, what it leaves, and where input ends.
+#include "console/input.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <sstream>
-
-#include "console/input.h"
 
 namespace quorvale {
 namespace {
@@ -19,13 +19,13 @@ TEST(ReadInt, TakesNumbersAndSurvivesEverythingElse) {
     const IntCase cases[] = {
         {"42 x", 42, "x"},
         {"  \n\t-695 x", -695, "x"},
-        {"abc x", 0, "x"},            // a non-number is consumed whole
+        {"abc x", 0, "x"},  // a non-number is consumed whole
         {"- x", 0, "x"},
         {"99999999999 x", INT32_MAX, "x"},  // past the range: the nearest bound
         {"-99999999999 x", INT32_MIN, "x"},
         {"2147483647 x", INT32_MAX, "x"},
         {"+7 x", 7, "x"},
-        {"12abc x", 12, "abc"},       // the number part is taken, the rest stays buffered
+        {"12abc x", 12, "abc"},  // the number part is taken, the rest stays buffered
         {"中文 x", 0, "x"},
     };
     for (const IntCase& c : cases) {

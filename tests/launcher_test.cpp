@@ -1,12 +1,13 @@
 // The Launcher through the scripted backend: loading box, greeting, greeting header, launch and
 // edition-switch screens, numbers typed ahead, the date across midnight and the end of input.
+#include "launcher/launcher.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "console/scripted_console.h"
-#include "launcher/launcher.h"
 #include "tests/shell_fixture.h"
 
 namespace quorvale::testing {
@@ -45,12 +46,22 @@ std::string blanks(int lines) {
 // The sliding prompt, the read (no event) and the sliding greeting.
 std::string greeting(const std::string& name) {
     const std::string hello = "你好, " + name + " !\n";
-    return "[cls]" + blanks(4) + "用户名:\n[sleep 500]"
-           "[cls]" + blanks(3) + "用户名:\n" + blanks(1) + "[sleep 500]"
-           "[cls]" + blanks(2) + "用户名:"
-           "[cls]" + blanks(4) + hello + "[sleep 500]"
-           "[cls]" + blanks(3) + hello + blanks(1) + "[sleep 500]"
-           "[cls]" + blanks(2) + hello + blanks(2) + "[sleep 1000][cls]";
+    return "[cls]" + blanks(4) +
+           "用户名:\n[sleep 500]"
+           "[cls]" +
+           blanks(3) + "用户名:\n" + blanks(1) +
+           "[sleep 500]"
+           "[cls]" +
+           blanks(2) +
+           "用户名:"
+           "[cls]" +
+           blanks(4) + hello +
+           "[sleep 500]"
+           "[cls]" +
+           blanks(3) + hello + blanks(1) +
+           "[sleep 500]"
+           "[cls]" +
+           blanks(2) + hello + blanks(2) + "[sleep 1000][cls]";
 }
 
 // Everything before the first pass of the edition loop.
@@ -98,11 +109,8 @@ struct NameCase {
 // Enter alone keeps the read waiting; a second word on the name line feeds the launch read.
 TEST(LauncherGreeting, NameIsTheFirstWordAndTheRoadToTheShellIsExact) {
     const NameCase cases[] = {
-        {"Tom\n1\n", "Tom"},
-        {"Tom 1\n", "Tom"},
-        {"\n\n   \nTom\n1\n", "Tom"},
-        {"小明\n1\n", "小明"},
-        {"小明 1", "小明"},
+        {"Tom\n1\n", "Tom"},   {"Tom 1\n", "Tom"}, {"\n\n   \nTom\n1\n", "Tom"},
+        {"小明\n1\n", "小明"}, {"小明 1", "小明"},
     };
     for (const NameCase& c : cases) {
         LauncherRun run(c.input);
@@ -119,14 +127,14 @@ struct LaunchCase {
 
 TEST(LauncherLaunch, RemainderOneStartsAndEveryOtherNumberOpensTheSwitchScreen) {
     const LaunchCase cases[] = {
-        {"1", true},   {"3", true},   {"101", true}, {"2", false},
-        {"0", false},  {"-1", false}, {"-3", false}, {"abc", false},
+        {"1", true},  {"3", true},   {"101", true}, {"2", false},
+        {"0", false}, {"-1", false}, {"-3", false}, {"abc", false},
     };
     for (const LaunchCase& c : cases) {
         LauncherRun run(std::string("Tom\n") + c.number + "\n2\n1\n");
-        const std::string loop = c.launches ? pass(Edition::Shell) + launch(Edition::Shell)
-                                            : pass(Edition::Shell) + kSwitchScreen + pass(Edition::Guide) +
-                                                  launch(Edition::Guide);
+        const std::string loop =
+            c.launches ? pass(Edition::Shell) + launch(Edition::Shell)
+                       : pass(Edition::Shell) + kSwitchScreen + pass(Edition::Guide) + launch(Edition::Guide);
         EXPECT_EQ(run.con.transcript(), opening("Tom") + loop) << c.number;
     }
 }
@@ -140,11 +148,11 @@ struct EditionCase {
 // Remainder 0 chooses the Guide, remainder 1 the Shell; a negative odd number is asked for again.
 TEST(LauncherEdition, EditionNumberChoosesTheNextLaunchScreen) {
     const EditionCase cases[] = {
-        {"Tom\n2\n2\n1\n", 1, Edition::Guide},    {"Tom\n2\n4\n1\n", 1, Edition::Guide},
-        {"Tom\n2\n0\n1\n", 1, Edition::Guide},    {"Tom\n2\n-2\n1\n", 1, Edition::Guide},
-        {"Tom\n2\nabc\n1\n", 1, Edition::Guide},  {"Tom\n2\n1\n1\n", 1, Edition::Shell},
-        {"Tom\n2\n3\n1\n", 1, Edition::Shell},    {"Tom\n2\n7\n1\n", 1, Edition::Shell},
-        {"Tom\n2 2 1\n", 1, Edition::Guide},      {"Tom\n2\n-1\n2\n1\n", 2, Edition::Guide},
+        {"Tom\n2\n2\n1\n", 1, Edition::Guide},      {"Tom\n2\n4\n1\n", 1, Edition::Guide},
+        {"Tom\n2\n0\n1\n", 1, Edition::Guide},      {"Tom\n2\n-2\n1\n", 1, Edition::Guide},
+        {"Tom\n2\nabc\n1\n", 1, Edition::Guide},    {"Tom\n2\n1\n1\n", 1, Edition::Shell},
+        {"Tom\n2\n3\n1\n", 1, Edition::Shell},      {"Tom\n2\n7\n1\n", 1, Edition::Shell},
+        {"Tom\n2 2 1\n", 1, Edition::Guide},        {"Tom\n2\n-1\n2\n1\n", 2, Edition::Guide},
         {"Tom\n2\n-3 -1 7 1\n", 3, Edition::Shell},
     };
     for (const EditionCase& c : cases) {

@@ -58,10 +58,10 @@ TEST(ChatPage, AnswersOnlyWholeByteEqualQuestions) {
         {"弹窗程序的写法", kMessageBoxListing, 123},
         {"自杀", kComfort, 41},
         {"你好", kDefault, 18},
-        {"如何打印:A+B", kDefault, 18},              // upper-case letters
-        {"如何打印：a+b", kDefault, 18},             // full-width colon
-        {"你可以问我如何打印:a+b", kDefault, 18},    // the whole hint line
-        {"弹窗程序的写法!", kDefault, 18},           // a character added
+        {"如何打印:A+B", kDefault, 18},            // upper-case letters
+        {"如何打印：a+b", kDefault, 18},           // full-width colon
+        {"你可以问我如何打印:a+b", kDefault, 18},  // the whole hint line
+        {"弹窗程序的写法!", kDefault, 18},         // a character added
         {"自杀自杀", kDefault, 18},
     };
     for (const AnswerCase& c : cases) {
@@ -76,7 +76,8 @@ TEST(ChatPage, AnswersOnlyWholeByteEqualQuestions) {
         const std::size_t answerAt = at + std::string(kPrompt).size() + beforeTheQuestion().size();
         const std::string shown = t.substr(answerAt, c.answer.size());
         int steps = 0;
-        for (std::size_t s = shown.find("[sleep 100]"); s != std::string::npos; s = shown.find("[sleep 100]", s + 1)) ++steps;
+        for (std::size_t s = shown.find("[sleep 100]"); s != std::string::npos; s = shown.find("[sleep 100]", s + 1))
+            ++steps;
         EXPECT_EQ(steps, c.typedBytes) << c.question;
     }
 }

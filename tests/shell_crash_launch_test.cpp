@@ -23,12 +23,14 @@ std::string afterFirstPrompt(const ShellRun& run) {
 
 std::string sideTown(const std::string& outcome) {
     return "[title Quorvale - 副城][cls]          ■副城■          \nA.Game Center -> Tarrowby\n"
-           "B.Wobbet Music -> Quillaby\n" + outcome;
+           "B.Wobbet Music -> Quillaby\n" +
+           outcome;
 }
 
 std::string remoteUpdate(const std::string& outcome) {
     return "[cls][title Quorvale - 远程更新]选择更新渠道及方式\n1.国内渠道-手动更新\n2.国外渠道-手动更新\n"
-           "3.国内渠道-自动更新(Windows7+)\n4.国外渠道-自动更新(Windows7+)\n" + outcome + "[pause]";
+           "3.国内渠道-自动更新(Windows7+)\n4.国外渠道-自动更新(Windows7+)\n" +
+           outcome + "[pause]";
 }
 
 TEST(LaunchPages, StartTheirTargetsAndReturnToThePrompt) {
@@ -71,8 +73,9 @@ std::string crashScreen() {
         "0x040511f23123a1e2bd231231c5678", "0x040511f23123a1e2bd231231c9089", "0x040511f23123a1e2bd231231c3567",
         "0x040511f23123a1e2bd231231c2345", "0x040511f23123a1e2bd231231caedb", "0x040511f23123a1e2bd231231cc323",
     };
-    std::string out = "[cls][color 17]            Warning            \n[sleep 500]"
-                      "The vossmere is stopping now! \n[sleep 500]";
+    std::string out =
+        "[cls][color 17]            Warning            \n[sleep 500]"
+        "The vossmere is stopping now! \n[sleep 500]";
     for (const char* line : lines) out += std::string(line) + "\n[sleep 500]";
     return out + "               E4              \n[sleep 3000][color 07]";
 }
@@ -93,7 +96,8 @@ TEST(CrashPage, ScreenBoxCodeSaveLoadingThenAFreshShell) {
     const std::string crash = "[title Quorvale - 崩掉~]" + crashScreen() +
                               "[cls][box Quorvale|Quorvale运行出错!] -> OK"
                               "数据压缩码:Tom 700 0 0 0 0 1 1 0 1\n数据压缩码可帮助你下次恢复数据,请保存好,即将关闭\n"
-                              "[pause][box Save|保存完毕?] -> OK[cls]" + loading() + "[start Quorvale.exe]";
+                              "[pause][box Save|保存完毕?] -> OK[cls]" +
+                              loading() + "[start Quorvale.exe]";
     ASSERT_GE(t.size(), crash.size());
     EXPECT_EQ(t.substr(t.size() - crash.size()), crash);
     EXPECT_EQ(run.status, 0);

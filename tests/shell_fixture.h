@@ -43,7 +43,8 @@ inline std::string typed(const std::string& text) {
 inline std::string header(int unread, const std::string& date = "2025/06/15") {
     return "[title Quorvale2025]built 226.4 " + date +
            " 关于(A) 关闭(B) 帮助(C) 数学(D) 资产(E) Halvex网(F) 待机(G) 设置(H) 手电筒(I) 自适应内容(J) \n"
-           "信息(K*" + std::to_string(unread) +
+           "信息(K*" +
+           std::to_string(unread) +
            "条未读消息) 商店(L*优惠价) 崩掉~(M) 说明(N) 用户(O) 副城(P) 远程更新(Q)\n"
            "电子邮箱:studio@test.example   备用邮箱:backup@test.example\n"
            "国外网站:foreign.test.example   国内网站:domestic.test.example\n";

@@ -64,10 +64,14 @@ long long worked(const std::string& shown) {
     char op = 0;
     EXPECT_EQ(std::sscanf(shown.c_str(), "%lld %c %lld = x", &a, &op, &b), 3) << shown;
     switch (op) {
-    case '+': return a + b;
-    case '-': return a - b;
-    case '*': return a * b;
-    default: return a / b;
+    case '+':
+        return a + b;
+    case '-':
+        return a - b;
+    case '*':
+        return a * b;
+    default:
+        return a / b;
     }
 }
 
@@ -85,8 +89,8 @@ TEST(Quiz, ResultTruncatesDivisionAndKeepsTheSign) {
         shell::QuizProblem p;
         std::int32_t result;
     } cases[] = {
-        {{7, 9, 4}, 0},          {{1000, 3, 4}, 333},   {{999, 1000, 4}, 0}, {{1000, 1000, 4}, 1},
-        {{5, 700, 2}, -695},     {{1000, 1000, 1}, 2000}, {{1000, 1000, 3}, 1000000}, {{1, 1000, 2}, -999},
+        {{7, 9, 4}, 0},      {{1000, 3, 4}, 333},     {{999, 1000, 4}, 0},        {{1000, 1000, 4}, 1},
+        {{5, 700, 2}, -695}, {{1000, 1000, 1}, 2000}, {{1000, 1000, 3}, 1000000}, {{1, 1000, 2}, -999},
     };
     for (const auto& c : cases) EXPECT_EQ(shell::quizResult(c.p), c.result) << line(c.p);
 }
@@ -205,7 +209,8 @@ TEST(AssetsPage, SettlesInTheUserGenerationThenShowsTheAssets) {
         const ShellRun run(std::string("B\nTom 500 1 0 0 0 ") + c.orbel + " 1 0 1\nE\n");
         EXPECT_EQ(firstPage(run), "[title Quorvale - 资产]" + c.animation +
                                       "[cls]----------我的资产----------\nTom的分数是:0\nTom的金币是:500\n"
-                                      "Tom的钻石是:1\n[pause][cls]" + header(0) + kPrompt)
+                                      "Tom的钻石是:1\n[pause][cls]" +
+                                      header(0) + kPrompt)
             << c.orbel;
     }
 }
@@ -230,16 +235,19 @@ TEST(ShopPage, BoxesAreFiftySixColumns) {
     std::istringstream lines(kShopScreen);
     std::string row;
     std::getline(lines, row);
-    for (int i = 0; i < 5 && std::getline(lines, row); ++i) EXPECT_EQ(row.size(), 56u) << row;  // GBK: 2 bytes, 2 columns
+    for (int i = 0; i < 5 && std::getline(lines, row); ++i)
+        EXPECT_EQ(row.size(), 56u) << row;  // GBK: 2 bytes, 2 columns
 }
 
 TEST(ShopPage, TranscriptsAreExact) {
     const std::string opened = "[title Quorvale - 商店][cls]" + kShopScreen;
     const std::string closed = "[pause][cls]" + header(0) + kPrompt;
-    EXPECT_EQ(firstPage(ShellRun("B\nTom 500 2 0 0 0 1 1 0 1\nL\n1\n")),
-              opened + "[cls]你得到了1个皮纳塔!\n[pause][cls]皮纳塔奖励:\n金币x200\n钻石x0\n分数x0\n[pause][cls]" + closed);
-    EXPECT_EQ(firstPage(ShellRun("B\nTom 500 2 0 0 0 1 1 0 1\nL\n2\n")),
-              opened + "[cls]你得到了1个皮纳塔!\n[pause][cls]皮纳塔奖励:\n金币x0\n钻石x0\n分数x200\n[pause][cls]" + closed);
+    EXPECT_EQ(
+        firstPage(ShellRun("B\nTom 500 2 0 0 0 1 1 0 1\nL\n1\n")),
+        opened + "[cls]你得到了1个皮纳塔!\n[pause][cls]皮纳塔奖励:\n金币x200\n钻石x0\n分数x0\n[pause][cls]" + closed);
+    EXPECT_EQ(
+        firstPage(ShellRun("B\nTom 500 2 0 0 0 1 1 0 1\nL\n2\n")),
+        opened + "[cls]你得到了1个皮纳塔!\n[pause][cls]皮纳塔奖励:\n金币x0\n钻石x0\n分数x200\n[pause][cls]" + closed);
     EXPECT_EQ(firstPage(ShellRun("B\nTom 500 1 0 0 0 1 1 0 1\nL\n1\n")), opened + "[box Shop|购买失败] -> OK" + closed);
 }
 

@@ -10,8 +10,7 @@ namespace {
 constexpr int kOk = box::kAnswerOk;
 constexpr int kCancel = box::kAnswerCancel;
 
-const std::string kSettingsMenu =
-    "[title Quorvale - 设置][cls]A......常规选项\nB......开发者选项(*需要权限)\n请选择\n";
+const std::string kSettingsMenu = "[title Quorvale - 设置][cls]A......常规选项\nB......开发者选项(*需要权限)\n请选择\n";
 const std::string kGeneralOptions = "[cls]常规选项\nA......白日模式\nB......深色模式\n请选择\n[cls]";
 const std::string kUnlock = "H\nB\n6157\n";
 
@@ -105,9 +104,10 @@ TEST(SettingsPage, AdvertisementSwitch) {
 
 TEST(Flashlight, AlwaysEndsInDarkMode) {
     ShellRun run(newUser("Tom", 'A', 'A', "H\nA\nA\nI\n"));
-    EXPECT_NE(run.transcript().find(std::string(kPrompt) + "[title Quorvale - 手电筒][cls][color 7f][pause][cls][color 07]" +
-                                    header(1) + kPrompt),
-              std::string::npos);
+    EXPECT_NE(
+        run.transcript().find(std::string(kPrompt) + "[title Quorvale - 手电筒][cls][color 7f][pause][cls][color 07]" +
+                              header(1) + kPrompt),
+        std::string::npos);
     const std::vector<std::string> commands = run.con.commands();
     std::vector<std::string> colours;
     for (const std::string& c : commands) {

@@ -38,10 +38,8 @@ TEST(ShellStartUp, NewUserRoadToTheFirstPromptIsExact) {
         header(1) +
         "[box 公告|built 226.4更新:\n1.优化关于模块] -> OK"
         "给自己起个名字吧\n[cls]开始探索世界吧!\n[sleep 1000]" +
-        waiting +
-        "[cls][cls]你得到了2个皮纳塔!\n[pause][cls]皮纳塔奖励:\n金币x200\n钻石x10\n分数x0\n[pause][cls]" +
-        header(1) + kPrompt +
-        "\n数据压缩码:Tom 200 10 0 0 0 1 1 0 1\n";
+        waiting + "[cls][cls]你得到了2个皮纳塔!\n[pause][cls]皮纳塔奖励:\n金币x200\n钻石x10\n分数x0\n[pause][cls]" +
+        header(1) + kPrompt + "\n数据压缩码:Tom 200 10 0 0 0 1 1 0 1\n";
     EXPECT_EQ(run.transcript(), expected);
     EXPECT_EQ(run.status, 0);
 }
@@ -57,8 +55,8 @@ TEST(ShellStartUp, ReturningUserGetsNameCoinsDiamondsAndDisplayOnly) {
         "* * *\n *** \n** **\n  ** \n  * *\n[sleep 250][cls]"
         "* * *\n *** \n   **\n *** \n* * *\n[sleep 250][cls]"
         "  * *\n  ** \n** **\n *** \n* * *\n[sleep 250][cls]";
-    EXPECT_EQ(run.transcript(), opening() + "输入数据压缩码\n" + jiazai + "[box Quorvale|Welcome!] -> OK" +
-                                    header(0) + kPrompt + "\n数据压缩码:Tom 200 10 0 0 0 1 1 0 1\n");
+    EXPECT_EQ(run.transcript(), opening() + "输入数据压缩码\n" + jiazai + "[box Quorvale|Welcome!] -> OK" + header(0) +
+                                    kPrompt + "\n数据压缩码:Tom 200 10 0 0 0 1 1 0 1\n");
 }
 
 TEST(ShellStartUp, OnlyUpperCaseBAsksForTheCode) {
@@ -163,18 +161,12 @@ struct DateCase {
 
 TEST(MenuHeader, HolidayTextsOnTheirDaysOnly) {
     const DateCase cases[] = {
-        {"2025-01-01", 1735732800, "元旦快乐!"},
-        {"2025-01-05", 1736078400, "2025/01/05"},
-        {"2025-02-25", 1740484800, "2025/02/25"},
-        {"2025-02-26", 1740571200, "226狂欢节"},
-        {"2025-02-27", 1740657600, "2025/02/27"},
-        {"2025-02-28", 1740744000, "2025/02/28"},
-        {"2025-03-01", 1740830400, "周年庆"},
-        {"2025-04-30", 1746014400, "周年庆"},
-        {"2025-05-01", 1746100800, "5.1劳动节"},
-        {"2025-05-02", 1746187200, "2025/05/02"},
-        {"2025-10-01", 1759320000, "10.1国庆节"},
-        {"2025-10-02", 1759406400, "2025/10/02"},
+        {"2025-01-01", 1735732800, "元旦快乐!"},  {"2025-01-05", 1736078400, "2025/01/05"},
+        {"2025-02-25", 1740484800, "2025/02/25"}, {"2025-02-26", 1740571200, "226狂欢节"},
+        {"2025-02-27", 1740657600, "2025/02/27"}, {"2025-02-28", 1740744000, "2025/02/28"},
+        {"2025-03-01", 1740830400, "周年庆"},     {"2025-04-30", 1746014400, "周年庆"},
+        {"2025-05-01", 1746100800, "5.1劳动节"},  {"2025-05-02", 1746187200, "2025/05/02"},
+        {"2025-10-01", 1759320000, "10.1国庆节"}, {"2025-10-02", 1759406400, "2025/10/02"},
         {"2025-12-31", 1767182400, "2025/12/31"},
     };
     for (const DateCase& c : cases) EXPECT_EQ(shell::headerDate(c.when), c.shown) << c.day;
@@ -226,7 +218,8 @@ TEST(CommandLoop, NameOfTwoWordsFeedsTheLoop) {
 }
 
 TEST(CommandLoop, LettersThatNameNoPageAreRefusedAndTheLoopGoesOn) {
-    const std::string refusal = std::string("[title Quorvale - 错误选项][cls][box 警告|没有这个选项!] -> OK") + header(1) + kPrompt;
+    const std::string refusal =
+        std::string("[title Quorvale - 错误选项][cls][box 警告|没有这个选项!] -> OK") + header(1) + kPrompt;
     const struct {
         const char* typed;
         int refusals;

@@ -86,14 +86,15 @@ const std::string kRules =
 TEST(SignIn, PageIsExact) {
     // Both words on one line: the password read does not wait.
     ShellRun run(newUser("Tom", 'A', 'A', "O\nB\nQELT qurel\n"));
-    EXPECT_NE(run.transcript().find(userMenu() + kRules +
-                                    "用户名:密码:[hide input][show input]你被认证为管理员!\n3秒后回到主城\n[sleep 3000][cls]" +
-                                    header(1) + kPrompt),
+    EXPECT_NE(run.transcript().find(
+                  userMenu() + kRules +
+                  "用户名:密码:[hide input][show input]你被认证为管理员!\n3秒后回到主城\n[sleep 3000][cls]" +
+                  header(1) + kPrompt),
               std::string::npos);
     ShellRun refused(newUser("Tom", 'A', 'A', "O\nB\nQELT\nwrong\n"));
-    EXPECT_NE(refused.transcript().find(kRules +
-                                        "用户名:密码:[hide input][show input]用户名或密码错误!\n3秒后回到主城\n[sleep 3000][cls]" +
-                                        header(1) + kPrompt),
+    EXPECT_NE(refused.transcript().find(
+                  kRules + "用户名:密码:[hide input][show input]用户名或密码错误!\n3秒后回到主城\n[sleep 3000][cls]" +
+                  header(1) + kPrompt),
               std::string::npos);
 }
 
@@ -111,7 +112,7 @@ TEST(SignIn, AcceptsEitherNameWithEitherPasswordExactly) {
         {"MOBRA", "qurel", "MOBRA-Admin", 1, 0},
         {"QELT", "tessfarow", "QELT-RootAdmin", 0, 1},
         {"MOBRA", "tessfarow", "MOBRA-RootAdmin", 0, 1},
-        {"qelt", "qurel", "Tom", 0, 0},        // name in the wrong case
+        {"qelt", "qurel", "Tom", 0, 0},  // name in the wrong case
         {"Mobra", "tessfarow", "Tom", 0, 0},
         {"QELT", "Qurel", "Tom", 0, 0},        // password in the wrong case
         {"MOBRA", "tessfarowx", "Tom", 0, 0},  // extra characters

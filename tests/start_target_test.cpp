@@ -1,10 +1,10 @@
 // Where "start" sends a target: suite programs to a new window beside the caller, the rest to the opener.
+#include "console/terminal/start_target.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "console/terminal/start_target.h"
 
 namespace quorvale::terminal {
 namespace {
@@ -37,26 +37,52 @@ const StartEnvironment kMac{false, false, true};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PlanStart,
-    ::testing::Values(
-        PlanCase{"SuiteProgramInTmux", "Tarrowby.exe", kTmux,
-                 {"tmux", "new-window", "/opt/quorvale/bin/Tarrowby"}, "/opt/quorvale/bin/Tarrowby", true},
-        PlanCase{"SuiteProgramWithDisplay", "QuorvaleHalcyra.exe", kDisplay,
-                 {"x-terminal-emulator", "-e", "/opt/quorvale/bin/QuorvaleHalcyra"},
-                 "/opt/quorvale/bin/QuorvaleHalcyra", true},
-        PlanCase{"SuiteProgramOnMac", "Quorvale.exe", kMac,
-                 {"open", "-a", "Terminal", "/opt/quorvale/bin/Quorvale"}, "/opt/quorvale/bin/Quorvale", true},
-        PlanCase{"SuiteProgramNowhereToOpen", "VossmereLauncher.exe", kNothing, {},
-                 "/opt/quorvale/bin/VossmereLauncher", true},
-        PlanCase{"OtherProgramIsADocument", "About.exe", kTmux, {"xdg-open", "About.exe"}, "About.exe", false},
-        PlanCase{"DocumentWithDisplay", "aQuillabyMusic.mp3", kDisplay, {"xdg-open", "aQuillabyMusic.mp3"},
-                 "aQuillabyMusic.mp3", false},
-        PlanCase{"DocumentOnMac", "update-1.bat", kMac, {"open", "update-1.bat"}, "update-1.bat", false},
-        PlanCase{"DocumentWithoutDisplay", "update-2.bat", kNothing, {}, "update-2.bat", false},
-        PlanCase{"AddressInUtf8NeedsNoFile", "https://example.org/download/Quorvalevovaz226.5-安装向导.exe",
-                 kDisplay, {"xdg-open", u8"https://example.org/download/Quorvalevovaz226.5-安装向导.exe"}, "",
-                 false},
-        PlanCase{"NameOfASuiteProgramInOtherCaseIsADocument", "tarrowby.exe", kDisplay,
-                 {"xdg-open", "tarrowby.exe"}, "tarrowby.exe", false}),
+    ::testing::Values(PlanCase{"SuiteProgramInTmux",
+                               "Tarrowby.exe",
+                               kTmux,
+                               {"tmux", "new-window", "/opt/quorvale/bin/Tarrowby"},
+                               "/opt/quorvale/bin/Tarrowby",
+                               true},
+                      PlanCase{"SuiteProgramWithDisplay",
+                               "QuorvaleHalcyra.exe",
+                               kDisplay,
+                               {"x-terminal-emulator", "-e", "/opt/quorvale/bin/QuorvaleHalcyra"},
+                               "/opt/quorvale/bin/QuorvaleHalcyra",
+                               true},
+                      PlanCase{"SuiteProgramOnMac",
+                               "Quorvale.exe",
+                               kMac,
+                               {"open", "-a", "Terminal", "/opt/quorvale/bin/Quorvale"},
+                               "/opt/quorvale/bin/Quorvale",
+                               true},
+                      PlanCase{"SuiteProgramNowhereToOpen",
+                               "VossmereLauncher.exe",
+                               kNothing,
+                               {},
+                               "/opt/quorvale/bin/VossmereLauncher",
+                               true},
+                      PlanCase{
+                          "OtherProgramIsADocument", "About.exe", kTmux, {"xdg-open", "About.exe"}, "About.exe", false},
+                      PlanCase{"DocumentWithDisplay",
+                               "aQuillabyMusic.mp3",
+                               kDisplay,
+                               {"xdg-open", "aQuillabyMusic.mp3"},
+                               "aQuillabyMusic.mp3",
+                               false},
+                      PlanCase{"DocumentOnMac", "update-1.bat", kMac, {"open", "update-1.bat"}, "update-1.bat", false},
+                      PlanCase{"DocumentWithoutDisplay", "update-2.bat", kNothing, {}, "update-2.bat", false},
+                      PlanCase{"AddressInUtf8NeedsNoFile",
+                               "https://example.org/download/Quorvalevovaz226.5-安装向导.exe",
+                               kDisplay,
+                               {"xdg-open", u8"https://example.org/download/Quorvalevovaz226.5-安装向导.exe"},
+                               "",
+                               false},
+                      PlanCase{"NameOfASuiteProgramInOtherCaseIsADocument",
+                               "tarrowby.exe",
+                               kDisplay,
+                               {"xdg-open", "tarrowby.exe"},
+                               "tarrowby.exe",
+                               false}),
     [](const ::testing::TestParamInfo<PlanCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST(PlanStart, ProgramFolderWithBlanksStaysOneWordForTmuxsShell) {

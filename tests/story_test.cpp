@@ -1,11 +1,12 @@
 // The Story game as one whole run: every line, command and wait in order.
+#include "story/story.h"
+
 #include <gtest/gtest.h>
 
 #include <iterator>
 #include <string>
 
 #include "console/scripted_console.h"
-#include "story/story.h"
 
 namespace quorvale {
 namespace {
@@ -51,9 +52,9 @@ TEST(Story, PlaysTheWholeScriptAndReadsNothing) {
 
     EXPECT_EQ(runStory(console), 0);
 
-    EXPECT_EQ(console.transcript(),
-              "[title Tarrowby]" + spoken(1, 5) + "[pause][cls]" + spoken(6, 7) + "[sleep 1000][cls]" +
-                  spoken(8, 18) + "[pause][cls]" + "上述为剧情铺垫,期待游戏正式到来\n[sleep 2000]");
+    EXPECT_EQ(console.transcript(), "[title Tarrowby]" + spoken(1, 5) + "[pause][cls]" + spoken(6, 7) +
+                                        "[sleep 1000][cls]" + spoken(8, 18) + "[pause][cls]" +
+                                        "上述为剧情铺垫,期待游戏正式到来\n[sleep 2000]");
     EXPECT_EQ(console.totalSleepMs(), 21000);
 
     // Every speaker line is one write, shown whole before its wait.

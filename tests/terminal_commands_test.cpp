@@ -25,17 +25,16 @@ TEST(ColorSequence, ConsoleColoursMapToTheirAnsiColours) {
         const char* argument;
         const char* sequence;
     } cases[] = {
-        {"07", "\033[37;40m"},   // white on black
-        {"17", "\033[37;44m"},   // white on blue: console 1 is ANSI 4
-        {"70", "\033[30;47m"},   // black on white
-        {"7f", "\033[97;47m"},   // bright white on white
-        {"7F", "\033[97;47m"},
-        {"4e", "\033[93;41m"},   // light yellow on red: console 4 is ANSI 1, console 14 bright 3
-        {"8c", "\033[91;100m"},  // light red on gray
-        {"3d", "\033[95;46m"},   // light purple on aqua
-        {"29", "\033[94;42m"},   // light blue on green
-        {"6b", "\033[96;43m"},   // light aqua on yellow
-        {"5a", "\033[92;45m"},   // light green on purple
+        {"07", "\033[37;40m"},                          // white on black
+        {"17", "\033[37;44m"},                          // white on blue: console 1 is ANSI 4
+        {"70", "\033[30;47m"},                          // black on white
+        {"7f", "\033[97;47m"},                          // bright white on white
+        {"7F", "\033[97;47m"},  {"4e", "\033[93;41m"},  // light yellow on red: console 4 is ANSI 1, console 14 bright 3
+        {"8c", "\033[91;100m"},                         // light red on gray
+        {"3d", "\033[95;46m"},                          // light purple on aqua
+        {"29", "\033[94;42m"},                          // light blue on green
+        {"6b", "\033[96;43m"},                          // light aqua on yellow
+        {"5a", "\033[92;45m"},                          // light green on purple
     };
     for (const auto& c : cases) EXPECT_EQ(colorSequence(c.argument), c.sequence) << c.argument;
 }

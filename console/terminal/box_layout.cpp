@@ -15,14 +15,14 @@ constexpr int kFrameColumns = 6;  // "|  " before and "  |" after the content
 
 std::string_view iconMarker(unsigned type) {
     switch (type & box::kIconMask) {
-        case box::kIconError:
-            return "(x) ";
-        case box::kIconQuestion:
-            return "(?) ";
-        case box::kIconInformation:
-            return "(i) ";
-        default:
-            return "";
+    case box::kIconError:
+        return "(x) ";
+    case box::kIconQuestion:
+        return "(?) ";
+    case box::kIconInformation:
+        return "(i) ";
+    default:
+        return "";
     }
 }
 
@@ -90,8 +90,7 @@ int gbkColumns(std::string_view gbk) {
 
 std::vector<std::string> layoutBox(std::string_view text, std::string_view caption, unsigned type, int maxColumns) {
     const std::string_view marker = iconMarker(type);
-    const std::string_view buttons =
-        (type & box::kButtonMask) == box::kOkCancel ? kOkCancelButtons : kOkButton;
+    const std::string_view buttons = (type & box::kButtonMask) == box::kOkCancel ? kOkCancelButtons : kOkButton;
     const int markerWidth = gbkColumns(marker);
     const int limit = std::max(maxColumns - kFrameColumns, gbkColumns(buttons));
 
@@ -100,7 +99,8 @@ std::vector<std::string> layoutBox(std::string_view text, std::string_view capti
     std::size_t start = 0;
     for (;;) {
         const std::size_t end = text.find('\n', start);
-        std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        std::string_view line =
+            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         for (const std::string& piece : wrap(printable(line), std::max(limit - markerWidth, 2))) {
             body.push_back((body.empty() ? std::string(marker) : std::string(markerWidth, ' ')) + piece);

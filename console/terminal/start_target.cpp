@@ -7,7 +7,7 @@ namespace quorvale::terminal {
 namespace {
 
 constexpr std::string_view kSuitePrograms[] = {"Quorvale.exe", "QuorvaleHalcyra.exe", "Tarrowby.exe",
-                                              "VossmereLauncher.exe"};
+                                               "VossmereLauncher.exe"};
 constexpr std::string_view kProgramSuffix = ".exe";
 
 bool isSuiteProgram(std::string_view target) {
@@ -26,7 +26,8 @@ bool isShellSafe(char c) {
 
 }  // namespace
 
-StartPlan planStart(std::string_view targetGbk, std::string_view programDirectory, const StartEnvironment& environment) {
+StartPlan planStart(std::string_view targetGbk, std::string_view programDirectory,
+                    const StartEnvironment& environment) {
     StartPlan plan;
     if (isSuiteProgram(targetGbk)) {
         targetGbk.remove_suffix(kProgramSuffix.size());
@@ -52,9 +53,7 @@ StartPlan planStart(std::string_view targetGbk, std::string_view programDirector
     return plan;
 }
 
-std::string cannotOpenLine(std::string_view targetGbk) {
-    return "系统找不到文件 " + std::string(targetGbk) + "。\n";
-}
+std::string cannotOpenLine(std::string_view targetGbk) { return "系统找不到文件 " + std::string(targetGbk) + "。\n"; }
 
 std::string shellWord(std::string_view text) {
     bool safe = !text.empty();

@@ -29,14 +29,12 @@ struct RestoreState {
     volatile std::sig_atomic_t screenChanged = 0;
     volatile std::sig_atomic_t titlePushed = 0;
     bool installed = false;
-    struct sigaction previous[kSignalCount]{};
+    struct sigaction previous[kSignalCount] {};
 };
 
 RestoreState state;
 
-std::string_view resetSequence() {
-    return state.titlePushed ? sequence::kResetScreenAndTitle : sequence::kResetScreen;
-}
+std::string_view resetSequence() { return state.titlePushed ? sequence::kResetScreenAndTitle : sequence::kResetScreen; }
 
 // Async-signal-safe only: one write of a constant string, one tcsetattr, sigaction and raise.
 void restoreOnSignal(int signal) {

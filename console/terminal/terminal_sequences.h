@@ -14,11 +14,17 @@ constexpr std::string_view kEraseBelow = "\033[J";        // ED 0: erase from th
 constexpr std::string_view kEraseLine = "\033[2K";        // EL 2: erase the cursor's line
 
 // Cursor (message box).
-constexpr std::string_view kSaveCursor = "\033" "7";     // DECSC: remember position and attributes
-constexpr std::string_view kRestoreCursor = "\033" "8";  // DECRC: go back to what DECSC remembered
-constexpr std::string_view kIndex = "\033" "D";          // IND: one line down, scrolling at the bottom, column kept
-constexpr std::string_view kHideCursor = "\033[?25l";    // DECTCEM off
-constexpr std::string_view kShowCursor = "\033[?25h";    // DECTCEM on
+constexpr std::string_view kSaveCursor =
+    "\033"
+    "7";  // DECSC: remember position and attributes
+constexpr std::string_view kRestoreCursor =
+    "\033"
+    "8";  // DECRC: go back to what DECSC remembered
+constexpr std::string_view kIndex =
+    "\033"
+    "D";                                               // IND: one line down, scrolling at the bottom, column kept
+constexpr std::string_view kHideCursor = "\033[?25l";  // DECTCEM off
+constexpr std::string_view kShowCursor = "\033[?25h";  // DECTCEM on
 
 // CUU / CUD: the cursor n lines up or down, stopping at the screen's edge; nothing for n <= 0.
 std::string cursorUp(int lines);

@@ -27,7 +27,7 @@ constexpr UINT kGbkCodePage = 936;
 // The console settings this backend changes, as they were before. They are put back when the
 // program ends, and also on Ctrl+C or when the window is closed (from the control-handler thread).
 struct SavedConsole {
-    UINT inputCodePage = 0;   // 0: there was no console to change
+    UINT inputCodePage = 0;  // 0: there was no console to change
     UINT outputCodePage = 0;
     std::atomic<DWORD> inputMode{0};
     std::atomic<bool> echoHidden{false};

@@ -120,14 +120,14 @@ TEST_P(TerminalBox, AnswersByKey) {
     expectModesRestored(probe);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, TerminalBox,
-    ::testing::Values(BoxCase{"EnterIsOk", "box", "\r", 1}, BoxCase{"YIsOk", "box", "y", 1},
-                      BoxCase{"EscIsCancel", "box", "\x1b", 2}, BoxCase{"NIsCancel", "box", "n", 2},
-                      BoxCase{"OtherKeysAndAnArrowAreIgnored", "box", "q \x1b[A\r", 1},
-                      BoxCase{"ChineseCharacterIsIgnored", "box", u8"中n", 2},
-                      BoxCase{"OkOnlyClosesOnAnyKey", "box-ok", "q", 1}),
-    caseName<BoxCase>);
+INSTANTIATE_TEST_SUITE_P(Keys, TerminalBox,
+                         ::testing::Values(BoxCase{"EnterIsOk", "box", "\r", 1}, BoxCase{"YIsOk", "box", "y", 1},
+                                           BoxCase{"EscIsCancel", "box", "\x1b", 2},
+                                           BoxCase{"NIsCancel", "box", "n", 2},
+                                           BoxCase{"OtherKeysAndAnArrowAreIgnored", "box", "q \x1b[A\r", 1},
+                                           BoxCase{"ChineseCharacterIsIgnored", "box", u8"中n", 2},
+                                           BoxCase{"OkOnlyClosesOnAnyKey", "box-ok", "q", 1}),
+                         caseName<BoxCase>);
 
 TEST(TerminalBoxDrawing, FrameWithCaptionTextAndButtonsIsDrawnThenErased) {
     PtySession probe({kProbe, "box"});
@@ -165,11 +165,14 @@ TEST(TerminalSecret, TypedWordIsNotShownAndALineEndFollows) {
 TEST(TerminalCommands, ClsTitleAndColorSendTheirSequencesAndBadOnesNothing) {
     PtySession probe({kProbe, "commands"});
     EXPECT_EQ(exitCode(probe.waitExit()), 0);
-    const std::string expected = "\033[H\033[2J\033[3J"  // cls: home, screen, scrollback
-                                 "\033[22;0t\033]2;" u8"标题" "\a"  // title: own title kept, then set
-                                 "\033[97;44m\033[J"  // color 1f: bright white on blue, rest of screen
-                                 "done\r\n"
-                                 "\033[0m\033[?25h\033[23;0t";  // at exit: colours, cursor, own title
+    const std::string expected =
+        "\033[H\033[2J\033[3J"  // cls: home, screen, scrollback
+        "\033[22;0t\033]2;"
+        u8"标题"
+        "\a"                 // title: own title kept, then set
+        "\033[97;44m\033[J"  // color 1f: bright white on blue, rest of screen
+        "done\r\n"
+        "\033[0m\033[?25h\033[23;0t";  // at exit: colours, cursor, own title
     EXPECT_EQ(probe.output(), expected);
 }
 
@@ -234,7 +237,8 @@ INSTANTIATE_TEST_SUITE_P(
     Scenes, WithoutTerminal,
     ::testing::Values(PipeCase{"Write", "write", "", u8"中文输出字?\nend\n", 0},
                       PipeCase{"ReadHasNoTerminalEither", "read", u8"中文", "hex:D6D0CEC4\neof\n", 0},
-                      PipeCase{"PauseGoesOn", "pause", "abc\n", u8"请按任意键继续. . .\nafter-pause\nhex:616263\neof\n", 0},
+                      PipeCase{"PauseGoesOn", "pause", "abc\n", u8"请按任意键继续. . .\nafter-pause\nhex:616263\neof\n",
+                               0},
                       PipeCase{"BoxIsCancel", "box", "y\n", u8"标题\n第一行\n第二行\nanswer:Cancel\n", 2},
                       PipeCase{"OkBoxIsOk", "box-ok", "", u8"标题\n第一行\n第二行\nanswer:OK\n", 1},
                       PipeCase{"CommandsSendNothing", "commands", "", "done\n", 0}),
@@ -244,11 +248,11 @@ INSTANTIATE_TEST_SUITE_P(
 struct StartCase {
     const char* name;
     const char* target;
-    Environment environment;   // TMUX, DISPLAY
-    const char* stub;          // helper found in PATH; null for none
-    const char* file;          // made beside the probe (sibling program or document); null for none
+    Environment environment;             // TMUX, DISPLAY
+    const char* stub;                    // helper found in PATH; null for none
+    const char* file;                    // made beside the probe (sibling program or document); null for none
     std::vector<std::string> arguments;  // what the stub must receive; "{dir}" stands for the probe's folder
-    bool cannotOpen;           // the "cannot find" line instead
+    bool cannotOpen;                     // the "cannot find" line instead
 };
 
 class TerminalStart : public ::testing::TestWithParam<StartCase> {
@@ -317,17 +321,37 @@ const char* const kShellTarget = "https://example.invalid/a;touch pwned;$(touch 
 INSTANTIATE_TEST_SUITE_P(
     Targets, TerminalStart,
     ::testing::Values(
-        StartCase{"SuiteProgramInTmux", "Tarrowby.exe", {{"TMUX", "/tmp/tmux-0/default,1,0"}}, "tmux", "Tarrowby",
-                  {"new-window", "{dir}/Tarrowby"}, false},
-        StartCase{"SuiteProgramWithDisplay", "QuorvaleHalcyra.exe", {{"DISPLAY", ":0"}}, "x-terminal-emulator",
-                  "QuorvaleHalcyra", {"-e", "{dir}/QuorvaleHalcyra"}, false},
-        StartCase{"Document", "aQuillabyMusic.mp3", {{"DISPLAY", ":0"}}, "xdg-open", "aQuillabyMusic.mp3",
-                  {"aQuillabyMusic.mp3"}, false},
-        StartCase{"ShellCharactersStayOneLiteralArgument", kShellTarget, {{"WAYLAND_DISPLAY", "wayland-0"}},
-                  "xdg-open", nullptr, {kShellTarget}, false},
+        StartCase{"SuiteProgramInTmux",
+                  "Tarrowby.exe",
+                  {{"TMUX", "/tmp/tmux-0/default,1,0"}},
+                  "tmux",
+                  "Tarrowby",
+                  {"new-window", "{dir}/Tarrowby"},
+                  false},
+        StartCase{"SuiteProgramWithDisplay",
+                  "QuorvaleHalcyra.exe",
+                  {{"DISPLAY", ":0"}},
+                  "x-terminal-emulator",
+                  "QuorvaleHalcyra",
+                  {"-e", "{dir}/QuorvaleHalcyra"},
+                  false},
+        StartCase{"Document",
+                  "aQuillabyMusic.mp3",
+                  {{"DISPLAY", ":0"}},
+                  "xdg-open",
+                  "aQuillabyMusic.mp3",
+                  {"aQuillabyMusic.mp3"},
+                  false},
+        StartCase{"ShellCharactersStayOneLiteralArgument",
+                  kShellTarget,
+                  {{"WAYLAND_DISPLAY", "wayland-0"}},
+                  "xdg-open",
+                  nullptr,
+                  {kShellTarget},
+                  false},
         StartCase{"NoWindowToOpenIn", "Tarrowby.exe", {}, "x-terminal-emulator", "Tarrowby", {}, true},
-        StartCase{"HelperMissing", "Tarrowby.exe", {{"TMUX", "/tmp/tmux-0/default,1,0"}}, nullptr, "Tarrowby", {},
-                  true},
+        StartCase{
+            "HelperMissing", "Tarrowby.exe", {{"TMUX", "/tmp/tmux-0/default,1,0"}}, nullptr, "Tarrowby", {}, true},
         StartCase{"SiblingMissing", "Tarrowby.exe", {{"TMUX", "/tmp/tmux-0/default,1,0"}}, "tmux", nullptr, {}, true},
         StartCase{"DocumentMissing", "aQuillabyMusic.mp3", {{"DISPLAY", ":0"}}, "xdg-open", nullptr, {}, true}),
     caseName<StartCase>);

@@ -1,9 +1,9 @@
 // Message-box texts: GBK bytes become the right wide characters whatever the system's ANSI code page.
+#include "console/windows/wide_text.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "console/windows/wide_text.h"
 
 namespace quorvale {
 namespace {
