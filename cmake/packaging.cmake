@@ -1,0 +1,16 @@
+# cpack: the installed programs as one archive, a ZIP on Windows and a .tar.gz elsewhere.
+if(WIN32)
+    set(CPACK_GENERATOR ZIP)
+    set(CPACK_SYSTEM_NAME win64)
+else()
+    set(CPACK_GENERATOR TGZ)
+    set(CPACK_SYSTEM_NAME ${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR})
+endif()
+set(CPACK_PACKAGE_NAME Quorvale)
+set(CPACK_PACKAGE_VENDOR "Talvyr")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Four console programs: a launcher, a shell, a bilingual guide and a story game")
+set(CPACK_PACKAGE_FILE_NAME "${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME}")
+# One folder in the archive, named like the archive, holding the install layout.
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
+include(CPack)
