@@ -91,7 +91,7 @@ GuideRun runWith(const std::string& typed) {
     ScriptedConsole console(typed);
     console.setEventLimit(1000);
     const Settings settings = testSettings();
-    const int result = runGuide(console, settings);
+    const int result = guide::runGuide(console, settings);
     return {result, console.transcript()};
 }
 

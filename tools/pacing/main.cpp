@@ -27,7 +27,7 @@ using Events = std::vector<ScriptedConsole::Event>;
 // The Story game's whole run, as the scripted console sees it.
 Events storyEvents() {
     ScriptedConsole console;
-    runStory(console);
+    story::runStory(console);
     return console.events();
 }
 
