@@ -6,9 +6,6 @@
 namespace quorvale::testing {
 namespace {
 
-constexpr int kOk = box::kAnswerOk;
-constexpr int kCancel = box::kAnswerCancel;
-
 std::string userMenu(const std::string& name = "Tom") {
     return std::string(kPrompt) + "[title Quorvale - 用户][cls]" + name +
            "的个人主页\nA.格式化当前用户\nB.认证为管理员\n下一步操作:\n[cls]";
