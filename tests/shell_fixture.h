@@ -37,6 +37,16 @@ struct ShellRun {
 
     std::string transcript() const { return con.transcript(); }
 
+    // What the first command did: the transcript after the first command prompt, up to and including
+    // the next prompt (to the end when none follows).
+    std::string firstPage() const {
+        const std::string t = con.transcript();
+        const std::size_t prompt = std::string(kPrompt).size();
+        const std::size_t begin = t.find(kPrompt) + prompt;
+        const std::size_t end = t.find(kPrompt, begin);
+        return end == std::string::npos ? t.substr(begin) : t.substr(begin, end + prompt - begin);
+    }
+
     // The last data compression code line written, without its line end; empty when none.
     std::string lastCodeLine() const {
         const std::string label = "数据压缩码:";
