@@ -5,8 +5,7 @@
 #include "guide/pages.h"
 #include "guide/say.h"
 
-namespace quorvale {
-namespace guide {
+namespace quorvale::guide {
 namespace {
 
 constexpr TextPair kTranslationNote = {"英语翻译为机翻!(百度)", "Translate English into machine translation!(Baidu)"};
@@ -32,7 +31,6 @@ constexpr int kRefusalMs = 3000;
 // The prompt is the same in both languages, so it bypasses `say`. A non-number reads as 0
 // (Chinese); a number past the 32-bit range reads as the bound (the largest is odd: English).
 void chooseLanguage(Guide& g) {
-    g.lan = 2;
     g.console.write("选择语言 Language\n");
     g.console.write("1.English\n");
     g.console.write("2.中文\n");
@@ -67,18 +65,17 @@ void menuLoop(Guide& g) {
 }
 
 }  // namespace
-}  // namespace guide
 
 int runGuide(Console& console, const Settings& settings) {
-    guide::Guide g{console, settings};
+    Guide g{console, settings};
     try {
         console.command("title QuorvaleHalcyra");
-        guide::chooseLanguage(g);
+        chooseLanguage(g);
         console.command("cls");
-        guide::say(g, guide::kTranslationNote.chinese, guide::kTranslationNote.english);
-        console.sleep(guide::kTranslationNoteMs);
+        say(g, kTranslationNote.chinese, kTranslationNote.english);
+        console.sleep(kTranslationNoteMs);
         console.command("cls");
-        guide::menuLoop(g);
+        menuLoop(g);
     } catch (const InputEnded&) {
         // No command ends the Guide; when its input has ended it ends here instead of
         // drawing the menu again and again.
@@ -86,4 +83,4 @@ int runGuide(Console& console, const Settings& settings) {
     return 0;
 }
 
-}  // namespace quorvale
+}  // namespace quorvale::guide

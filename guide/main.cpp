@@ -5,5 +5,5 @@
 
 int main() {
     auto console = quorvale::makePlatformConsole();
-    return quorvale::runGuide(*console, quorvale::builtInSettings());
+    return quorvale::guide::runGuide(*console, quorvale::builtInSettings());
 }

@@ -4,5 +4,5 @@
 
 int main() {
     auto console = quorvale::makePlatformConsole();
-    return quorvale::runStory(*console);
+    return quorvale::story::runStory(*console);
 }

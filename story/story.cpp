@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace quorvale {
+namespace quorvale::story {
 namespace {
 
 struct SpeakerLine {
@@ -73,4 +73,4 @@ int runStory(Console& console) {
     return 0;
 }
 
-}  // namespace quorvale
+}  // namespace quorvale::story

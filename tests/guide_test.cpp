@@ -8,6 +8,7 @@
 
 #include "config/settings.h"
 #include "console/scripted_console.h"
+#include "tests/fixtures.h"
 
 namespace quorvale {
 namespace {
@@ -50,22 +51,13 @@ const Screen kErrorCodes = {
      "E4 represents unknown fault"},
 };
 
-// Addresses unlike the built-in ones, so the page visibly takes them from the settings.
-Settings testSettings() {
-    Settings s;
-    s.studioContact = "studio@test.example";
-    s.partnerContact1 = "p1@test.example";
-    s.partnerContact2 = "p2@test.example";
-    return s;
-}
-
 const Screen kStudio = {
     {"Talvyr工作室(R)成立于2020年", "我们的合作商是vossmere研发室(R)", "我们的联系方式:studio@test.example",
-     "vossmere研发室(R)的联系方式1:p1@test.example", "vossmere研发室(R)的联系方式2:p2@test.example"},
+     "vossmere研发室(R)的联系方式1:partner1@test.example", "vossmere研发室(R)的联系方式2:partner2@test.example"},
     {"Talvyr Studio (R) was established in 2020", "Our partner is Vossmere R&D Office (R)",
      "Our contact information: studio@test.example",
-     "The contact information for Vossmere R&D Office (R) 1: p1@test.example",
-     "The contact information for Vossmere R&D Office (R) 2: p2@test.example"},
+     "The contact information for Vossmere R&D Office (R) 1: partner1@test.example",
+     "The contact information for Vossmere R&D Office (R) 2: partner2@test.example"},
 };
 
 enum class Lang { Chinese, English };
@@ -90,8 +82,8 @@ struct GuideRun {
 GuideRun runWith(const std::string& typed) {
     ScriptedConsole console(typed);
     console.setEventLimit(1000);
-    const Settings settings = testSettings();
-    const int result = runGuide(console, settings);
+    const Settings settings = testing::testSettings();
+    const int result = guide::runGuide(console, settings);
     return {result, console.transcript()};
 }
 

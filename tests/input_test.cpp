@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <climits>
 #include <sstream>
 
@@ -41,6 +42,14 @@ TEST(ReadFloat, GeneralNumbersAndNonNumbers) {
     EXPECT_FLOAT_EQ(readFloat(in), 2.0f);
     EXPECT_FLOAT_EQ(readFloat(in), 0.0f);
     EXPECT_FLOAT_EQ(readFloat(in), 0.0f);
+    EXPECT_EQ(readWord(in), "x");
+}
+
+TEST(ReadFloat, PastTheRangeReadsAsTheLargestMagnitude) {
+    std::istringstream in("1e39 -1e39 3.4e38 x");
+    EXPECT_EQ(readFloat(in), FLT_MAX);
+    EXPECT_EQ(readFloat(in), -FLT_MAX);
+    EXPECT_FLOAT_EQ(readFloat(in), 3.4e38f);  // the largest magnitudes within the range read as typed
     EXPECT_EQ(readWord(in), "x");
 }
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "console/scripted_console.h"
-#include "tests/shell_fixture.h"
+#include "tests/fixtures.h"
 
 namespace quorvale::testing {
 namespace {
@@ -25,13 +25,6 @@ const std::string kLoadingBox =
     "[sleep 250]"
     "[cls]+------------+\n|     W      |\n|            |\n|     F      |\n+------------+\n   加载中...  \n"
     "[sleep 1000][cls]";
-
-const std::string kStudioLogo =
-    "  ***** Y         ***** M\n"
-    " **   **         **   ** \n"
-    "**  T  **   X   **  V  **\n"
-    " **   **         **   ** \n"
-    "  *****           *****  \n";
 
 const std::string kSwitchScreen = "[cls]选择版本\n1.Quorvale World for Windows\n2.Quorvale World 2025 - Halcyra\n";
 

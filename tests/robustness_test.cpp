@@ -151,7 +151,7 @@ TEST(Robustness, GuideEndsCleanlyAtEndOfInput) {
     const Settings settings = testSettings();
     for (int seed = 0; seed < kSeeds; ++seed) {
         std::mt19937 rng(static_cast<unsigned>(seed));
-        runRandom(randomInput(rng), {}, [&](Console& c) { return runGuide(c, settings); });
+        runRandom(randomInput(rng), {}, [&](Console& c) { return guide::runGuide(c, settings); });
     }
 }
 

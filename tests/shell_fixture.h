@@ -8,36 +8,9 @@
 #include "config/settings.h"
 #include "console/scripted_console.h"
 #include "shell/shell.h"
+#include "tests/fixtures.h"
 
 namespace quorvale::testing {
-
-// Settings with recognisable values, so tests see where each one is shown.
-inline Settings testSettings() {
-    Settings s;
-    s.studioContact = "studio@test.example";
-    s.backupContact = "backup@test.example";
-    s.foreignSiteHost = "foreign.test.example";
-    s.domesticSiteHost = "domestic.test.example";
-    s.chatPageAddress = "chat.test.example";
-    s.partnerContact1 = "partner1@test.example";
-    s.partnerContact2 = "partner2@test.example";
-    s.developerPassword = "6157";
-    s.adminName1 = "QELT";
-    s.adminName2 = "MOBRA";
-    s.adminPassword = "qurel";
-    s.rootAdminPassword = "tessfarow";
-    return s;
-}
-
-// 2025-06-15 09:05:03 UTC, a day with no holiday text.
-constexpr std::time_t kJune15 = 1749978303;
-
-// The typewriter's transcript of a text: each byte, then 100 ms; then a line end.
-inline std::string typed(const std::string& text) {
-    std::string out;
-    for (char c : text) out += std::string(1, c) + "[sleep 100]";
-    return out + "\n";
-}
 
 // The menu header's transcript with the test settings.
 inline std::string header(int unread, const std::string& date = "2025/06/15") {
@@ -63,6 +36,16 @@ struct ShellRun {
     int status = -1;
 
     std::string transcript() const { return con.transcript(); }
+
+    // What the first command did: the transcript after the first command prompt, up to and including
+    // the next prompt (to the end when none follows).
+    std::string firstPage() const {
+        const std::string t = con.transcript();
+        const std::size_t prompt = std::string(kPrompt).size();
+        const std::size_t begin = t.find(kPrompt) + prompt;
+        const std::size_t end = t.find(kPrompt, begin);
+        return end == std::string::npos ? t.substr(begin) : t.substr(begin, end + prompt - begin);
+    }
 
     // The last data compression code line written, without its line end; empty when none.
     std::string lastCodeLine() const {

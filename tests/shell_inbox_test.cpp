@@ -23,11 +23,9 @@ std::vector<std::string> stamps(const ShellRun& run) {
 TEST(AdaptiveContent, PageIsExact) {
     // The opening of a returning user takes 8.4 s of the virtual clock.
     ShellRun run(kReturningTom + "J\n");
-    const std::string page = std::string(kPrompt) +
-                             "[title Quorvale - 自适应内容][cls]开始使用自适应内容时间:2025-06-15 09:05:11\n"
-                             "[pause][cls]" +
-                             header(0) + kPrompt;
-    EXPECT_NE(run.transcript().find(page), std::string::npos);
+    EXPECT_EQ(run.firstPage(),
+              "[title Quorvale - 自适应内容][cls]开始使用自适应内容时间:2025-06-15 09:05:11\n[pause][cls]" + header(0) +
+                  kPrompt);
 }
 
 TEST(AdaptiveContent, StampIsFixedWithinARunAndNewInTheNext) {

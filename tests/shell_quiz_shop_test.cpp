@@ -15,15 +15,6 @@ namespace {
 // A returning user with 500 coins and 1 diamond.
 const std::string kReturning = "B\nTom 500 1 0 0 0 1 1 0 1\n";
 
-// What the first page did: from the first prompt through the prompt after it.
-std::string firstPage(const ShellRun& run) {
-    const std::string t = run.transcript();
-    const std::size_t prompt = std::string(kPrompt).size();
-    const std::size_t begin = t.find(kPrompt) + prompt;
-    const std::size_t end = t.find(kPrompt, begin);
-    return end == std::string::npos ? t.substr(begin) : t.substr(begin, end + prompt - begin);
-}
-
 // --- Quiz ---------------------------------------------------------------------------------------
 
 // The problem line a quiz showed after its two seconds of syncing, without its line end.
@@ -207,10 +198,10 @@ TEST(AssetsPage, SettlesInTheUserGenerationThenShowsTheAssets) {
     } cases[] = {{"1", settlingDots()}, {"2", settlingBox}, {"0", "[cls]"}, {"7", "[cls]"}};
     for (const auto& c : cases) {
         const ShellRun run(std::string("B\nTom 500 1 0 0 0 ") + c.orbel + " 1 0 1\nE\n");
-        EXPECT_EQ(firstPage(run), "[title Quorvale - 资产]" + c.animation +
-                                      "[cls]----------我的资产----------\nTom的分数是:0\nTom的金币是:500\n"
-                                      "Tom的钻石是:1\n[pause][cls]" +
-                                      header(0) + kPrompt)
+        EXPECT_EQ(run.firstPage(), "[title Quorvale - 资产]" + c.animation +
+                                       "[cls]----------我的资产----------\nTom的分数是:0\nTom的金币是:500\n"
+                                       "Tom的钻石是:1\n[pause][cls]" +
+                                       header(0) + kPrompt)
             << c.orbel;
     }
 }
@@ -232,23 +223,37 @@ const std::string kShopScreen =
     "输入代号:\n";
 
 TEST(ShopPage, BoxesAreFiftySixColumns) {
-    std::istringstream lines(kShopScreen);
+    // Two boxes side by side: 26 columns, two blanks, 28 columns (GBK: a Chinese character is 2 bytes, 2 columns).
+    const std::string page = ShellRun(kReturning + "L\n3\n").firstPage();
+    const std::string opened = "[title Quorvale - 商店][cls]";
+    ASSERT_EQ(page.rfind(opened, 0), 0u) << page;
+    std::istringstream lines(page.substr(opened.size()));
     std::string row;
     std::getline(lines, row);
-    for (int i = 0; i < 5 && std::getline(lines, row); ++i)
-        EXPECT_EQ(row.size(), 56u) << row;  // GBK: 2 bytes, 2 columns
+    EXPECT_EQ(row, "----------商店----------");
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(std::getline(lines, row));
+        ASSERT_EQ(row.size(), 56u) << row;
+        const char edge = i == 0 || i == 4 ? '+' : '|';
+        EXPECT_EQ(std::string({row[0], row[25], row[26], row[27], row[28], row[55]}),
+                  std::string({edge, edge, ' ', ' ', edge, edge}))
+            << row;
+    }
+    std::getline(lines, row);
+    EXPECT_EQ(row, "输入代号:");
 }
 
 TEST(ShopPage, TranscriptsAreExact) {
     const std::string opened = "[title Quorvale - 商店][cls]" + kShopScreen;
     const std::string closed = "[pause][cls]" + header(0) + kPrompt;
     EXPECT_EQ(
-        firstPage(ShellRun("B\nTom 500 2 0 0 0 1 1 0 1\nL\n1\n")),
+        ShellRun("B\nTom 500 2 0 0 0 1 1 0 1\nL\n1\n").firstPage(),
         opened + "[cls]你得到了1个皮纳塔!\n[pause][cls]皮纳塔奖励:\n金币x200\n钻石x0\n分数x0\n[pause][cls]" + closed);
     EXPECT_EQ(
-        firstPage(ShellRun("B\nTom 500 2 0 0 0 1 1 0 1\nL\n2\n")),
+        ShellRun("B\nTom 500 2 0 0 0 1 1 0 1\nL\n2\n").firstPage(),
         opened + "[cls]你得到了1个皮纳塔!\n[pause][cls]皮纳塔奖励:\n金币x0\n钻石x0\n分数x200\n[pause][cls]" + closed);
-    EXPECT_EQ(firstPage(ShellRun("B\nTom 500 1 0 0 0 1 1 0 1\nL\n1\n")), opened + "[box Shop|购买失败] -> OK" + closed);
+    EXPECT_EQ(ShellRun("B\nTom 500 1 0 0 0 1 1 0 1\nL\n1\n").firstPage(),
+              opened + "[box Shop|购买失败] -> OK" + closed);
 }
 
 TEST(ShopPage, OffersAtTheirBoundaries) {

@@ -7,9 +7,6 @@
 namespace quorvale::testing {
 namespace {
 
-constexpr int kOk = box::kAnswerOk;
-constexpr int kCancel = box::kAnswerCancel;
-
 const std::string kSettingsMenu = "[title Quorvale - 设置][cls]A......常规选项\nB......开发者选项(*需要权限)\n请选择\n";
 const std::string kGeneralOptions = "[cls]常规选项\nA......白日模式\nB......深色模式\n请选择\n[cls]";
 const std::string kUnlock = "H\nB\n6157\n";

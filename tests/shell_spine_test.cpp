@@ -10,15 +10,8 @@
 namespace quorvale::testing {
 namespace {
 
-const std::string kLogo =
-    "  ***** Y         ***** M\n"
-    " **   **         **   ** \n"
-    "**  T  **   X   **  V  **\n"
-    " **   **         **   ** \n"
-    "  *****           *****  \n";
-
 std::string opening() {
-    return "[title Quorvale2025]" + typed("Talvyr工作室 x vossmere研发室 出品") + kLogo +
+    return "[title Quorvale2025]" + typed("Talvyr工作室 x vossmere研发室 出品") + kStudioLogo +
            "       built 226.4       \n[sleep 3000][cls]"
            "Talvyr工作室 x vossmere研发室\nA.我是新用户\nB.我是老用户\n[cls]";
 }

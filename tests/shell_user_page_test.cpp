@@ -6,9 +6,6 @@
 namespace quorvale::testing {
 namespace {
 
-constexpr int kOk = box::kAnswerOk;
-constexpr int kCancel = box::kAnswerCancel;
-
 std::string userMenu(const std::string& name = "Tom") {
     return std::string(kPrompt) + "[title Quorvale - 用户][cls]" + name +
            "的个人主页\nA.格式化当前用户\nB.认证为管理员\n下一步操作:\n[cls]";
@@ -86,16 +83,15 @@ const std::string kRules =
 TEST(SignIn, PageIsExact) {
     // Both words on one line: the password read does not wait.
     ShellRun run(newUser("Tom", 'A', 'A', "O\nB\nQELT qurel\n"));
-    EXPECT_NE(run.transcript().find(
-                  userMenu() + kRules +
+    EXPECT_EQ(kPrompt + run.firstPage(),
+              userMenu() + kRules +
                   "用户名:密码:[hide input][show input]你被认证为管理员!\n3秒后回到主城\n[sleep 3000][cls]" +
-                  header(1) + kPrompt),
-              std::string::npos);
+                  header(1) + kPrompt);
     ShellRun refused(newUser("Tom", 'A', 'A', "O\nB\nQELT\nwrong\n"));
-    EXPECT_NE(refused.transcript().find(
-                  kRules + "用户名:密码:[hide input][show input]用户名或密码错误!\n3秒后回到主城\n[sleep 3000][cls]" +
-                  header(1) + kPrompt),
-              std::string::npos);
+    EXPECT_EQ(kPrompt + refused.firstPage(),
+              userMenu() + kRules +
+                  "用户名:密码:[hide input][show input]用户名或密码错误!\n3秒后回到主城\n[sleep 3000][cls]" +
+                  header(1) + kPrompt);
 }
 
 struct SignInCase {

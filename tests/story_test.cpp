@@ -50,7 +50,7 @@ TEST(Story, PlaysTheWholeScriptAndReadsNothing) {
     const std::string typed = "A\n1\n";
     ScriptedConsole console(typed);
 
-    EXPECT_EQ(runStory(console), 0);
+    EXPECT_EQ(story::runStory(console), 0);
 
     EXPECT_EQ(console.transcript(), "[title Tarrowby]" + spoken(1, 5) + "[pause][cls]" + spoken(6, 7) +
                                         "[sleep 1000][cls]" + spoken(8, 18) + "[pause][cls]" +

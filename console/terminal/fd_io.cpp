@@ -18,7 +18,7 @@ void waitFor(int fd, short events) {
 
 }  // namespace
 
-bool writeAll(int fd, std::string_view bytes) {
+void writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd, bytes.data(), bytes.size());
         if (written < 0) {
@@ -27,11 +27,15 @@ bool writeAll(int fd, std::string_view bytes) {
                 waitFor(fd, POLLOUT);
                 continue;
             }
-            return false;
+            return;
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
-    return true;
+}
+
+void writeOnce(int fd, const void* bytes, std::size_t size) {
+    const ssize_t written = ::write(fd, bytes, size);
+    static_cast<void>(written);
 }
 
 std::size_t readSome(int fd, char* buffer, std::size_t size) {

@@ -13,8 +13,6 @@ bool isGbkLead(unsigned char byte) { return byte >= 0x81 && byte <= 0xfe; }
 
 bool isGbkTrail(unsigned char byte) { return (byte >= 0x40 && byte <= 0x7e) || (byte >= 0x80 && byte <= 0xfe); }
 
-bool isUtf8Continuation(unsigned char byte) { return (byte & 0xc0) == 0x80; }
-
 // Length of the UTF-8 sequence a lead byte starts; 0 for a byte that cannot start one.
 std::size_t utf8SequenceLength(unsigned char byte) {
     if (byte < 0x80) return 1;

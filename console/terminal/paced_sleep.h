@@ -5,13 +5,25 @@
 
 namespace quorvale::terminal {
 
+// The clock a PacedSleep reads and waits on, in nanoseconds; tests give one of their own.
+class PaceClock {
+public:
+    virtual ~PaceClock() = default;
+    virtual std::int64_t nowNs() = 0;
+    // Returns once the clock reads the deadline or later.
+    virtual void sleepUntilNs(std::int64_t deadlineNs) = 0;
+};
+
+// CLOCK_MONOTONIC, slept on with absolute deadlines and the last millisecond spun.
+PaceClock& monotonicClock();
+
 // A wait of n ms ends n ms after the preceding output was handed to the terminal, or n ms after the
 // preceding wait ended when nothing came in between. The time spent converting and writing is thus
 // not added on top of every wait, and a late wake-up is made up by the next wait of a run, so a long
 // run of writes and waits keeps its pace instead of drifting.
 class PacedSleep {
 public:
-    PacedSleep();  // until the first mark, waits count from here
+    explicit PacedSleep(PaceClock& clock = monotonicClock());  // until the first mark, waits count from here
 
     // Output was just handed to the terminal, or input just taken from it: the next wait counts from now.
     void mark();
@@ -21,7 +33,8 @@ public:
     void sleep(int ms);
 
 private:
-    std::int64_t fromNs_;  // monotonic time the next wait counts from, in nanoseconds
+    PaceClock& clock_;
+    std::int64_t fromNs_;  // time the next wait counts from
 };
 
 }  // namespace quorvale::terminal

@@ -54,8 +54,7 @@ bool setCloseOnExec(int fd) { return fcntl(fd, F_SETFD, FD_CLOEXEC) == 0; }
     }
     execvp(argv[0], argv);
     const int error = errno;
-    if (::write(reportFd, &error, sizeof error) < 0) {
-    }
+    writeOnce(reportFd, &error, sizeof error);
     _exit(127);
 }
 
@@ -114,8 +113,7 @@ bool startDetached(const std::vector<std::string>& argv) {
         if (helper == 0) execHelper(arguments.data(), report[1]);
         if (helper < 0) {
             const int error = errno;
-            if (::write(report[1], &error, sizeof error) < 0) {
-            }
+            writeOnce(report[1], &error, sizeof error);
         }
         _exit(0);
     }

@@ -1,4 +1,4 @@
-// Terminal backend of the Console (Linux, macOS): GBK inside, UTF-8 on the terminal, commands as escape sequences.
+// Terminal backend of the Console (Linux): GBK inside, UTF-8 on the terminal, commands as escape sequences.
 #include <sched.h>
 #include <unistd.h>
 

@@ -41,8 +41,7 @@ void restoreOnSignal(int signal) {
     const int savedErrno = errno;
     if (state.stdoutIsTerminal && state.screenChanged) {
         const std::string_view reset = resetSequence();
-        if (::write(STDOUT_FILENO, reset.data(), reset.size()) < 0) {
-        }
+        writeOnce(STDOUT_FILENO, reset.data(), reset.size());
     }
     if (state.stdinIsTerminal && state.haveOriginal && state.modesChanged) {
         tcsetattr(STDIN_FILENO, TCSANOW, &state.original);

@@ -3,31 +3,22 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#if defined(__APPLE__)
-#include <util.h>
-#else
-#include <pty.h>
 #include <utmp.h>
-#endif
 
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 
+#include "console/terminal/fd_io.h"
+
 extern char** environ;
 
 namespace quorvale::pty {
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-int msLeft(Clock::time_point deadline) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    return left > 0 ? static_cast<int>(left) : 0;
-}
 
 std::vector<std::string> childEnvironment(const Environment& changes) {
     std::vector<std::string> result;
@@ -71,6 +62,11 @@ void killAndReap(pid_t pid) {
 
 }  // namespace
 
+int msLeft(Clock::time_point deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return left > 0 ? static_cast<int>(left) : 0;
+}
+
 PtySession::PtySession(const std::vector<std::string>& argv, const Environment& environment,
                        const std::string& directory) {
     winsize size{};
@@ -98,16 +94,7 @@ PtySession::~PtySession() {
     if (slave_ >= 0) close(slave_);
 }
 
-void PtySession::type(std::string_view keys) {
-    while (!keys.empty()) {
-        const ssize_t written = write(master_, keys.data(), keys.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return;
-        }
-        keys.remove_prefix(static_cast<std::size_t>(written));
-    }
-}
+void PtySession::type(std::string_view keys) { terminal::writeAll(master_, keys); }
 
 void PtySession::drain(int timeoutMs) {
     if (master_ >= 0) {
@@ -200,8 +187,7 @@ PipeRun runWithPipes(const std::vector<std::string>& argv, std::string_view inpu
     close(toChild[0]);
     close(fromChild[1]);
     // The inputs are small: they fit into the pipe before the child reads anything.
-    if (write(toChild[1], input.data(), input.size()) < 0) {
-    }
+    terminal::writeOnce(toChild[1], input.data(), input.size());
     close(toChild[1]);
     const auto deadline = Clock::now() + std::chrono::milliseconds(kTimeoutMs);
     while (msLeft(deadline) > 0 && readAvailable(fromChild[0], run.output, msLeft(deadline))) {

@@ -4,6 +4,7 @@
 #include <sys/types.h>
 #include <termios.h>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <string>
@@ -13,6 +14,11 @@
 namespace quorvale::pty {
 
 constexpr int kTimeoutMs = 3000;
+
+using Clock = std::chrono::steady_clock;
+
+// Whole milliseconds left until the deadline; 0 once it has passed.
+int msLeft(Clock::time_point deadline);
 
 // Changes to the child's environment: the test's own, less TMUX, DISPLAY and WAYLAND_DISPLAY, with
 // these variables set.

@@ -7,7 +7,6 @@
 
 #include "config/settings.h"
 #include "console/scripted_console.h"
-#include "console/terminal/process_launch.h"
 #include "expected_run.h"
 #include "pacing_report.h"
 #include "pty_recording.h"
@@ -28,7 +27,7 @@ using Events = std::vector<ScriptedConsole::Event>;
 // The Story game's whole run, as the scripted console sees it.
 Events storyEvents() {
     ScriptedConsole console;
-    runStory(console);
+    story::runStory(console);
     return console.events();
 }
 
@@ -56,9 +55,8 @@ bool benchmark(const std::string& title, const std::string& program, const Event
 }  // namespace
 
 int main() {
-    const std::string programs = terminal::programDirectory();
-    bool met = benchmark("Tarrowby, the whole run", programs + "/Tarrowby", storyEvents());
-    met = benchmark("Quorvale, the typed studio credit", programs + "/Quorvale", creditEvents()) && met;
+    bool met = benchmark("Tarrowby, the whole run", QUORVALE_STORY_PATH, storyEvents());
+    met = benchmark("Quorvale, the typed studio credit", QUORVALE_SHELL_PATH, creditEvents()) && met;
     reportVerdict(std::cout, met);
     return 0;  // a benchmark: the verdict is printed, not returned
 }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "console/terminal/gbk_utf8.h"
+
 namespace quorvale::pacing {
 namespace {
 
@@ -15,15 +17,14 @@ std::string format(const char* pattern, double value) {
     return text;
 }
 
-bool isUtf8Continuation(char byte) { return (static_cast<unsigned char>(byte) & 0xc0) == 0x80; }
-
 // The start of the text before a wait, one line, line ends shown as "\n", cut after a few characters.
 std::string label(const std::string& shown) {
     std::string result;
     std::size_t characters = 0;
     for (std::size_t i = 0; i < shown.size(); ++i) {
         if (shown[i] == '\r') continue;
-        if (!isUtf8Continuation(shown[i]) && ++characters > kLabelCharacters) return result + "...";
+        if (!terminal::isUtf8Continuation(static_cast<unsigned char>(shown[i])) && ++characters > kLabelCharacters)
+            return result + "...";
         result += shown[i] == '\n' ? std::string("\\n") : std::string(1, shown[i]);
     }
     return result;

@@ -12,6 +12,7 @@
 #include <csignal>
 #include <string_view>
 
+#include "console/terminal/fd_io.h"
 #include "pty_session.h"
 
 namespace quorvale::pacing {
@@ -28,8 +29,7 @@ volatile std::sig_atomic_t exitPipeWrite = -1;  // read by the signal handler
 void noteChildExit(int) {
     const int savedErrno = errno;
     const char byte = 0;
-    if (write(exitPipeWrite, &byte, 1) < 0) {
-    }
+    terminal::writeOnce(exitPipeWrite, &byte, 1);
     errno = savedErrno;
 }
 
@@ -65,11 +65,6 @@ private:
 
 bool readsRawKeys(const termios& modes) { return (modes.c_lflag & ICANON) == 0; }
 
-int msUntil(Clock::time_point deadline) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    return left > 0 ? static_cast<int>(left) : 0;
-}
-
 // Appends one read's worth of output, stamped with the time it was seen; false when nothing came.
 bool readChunk(int fd, Recording& recording, Clock::time_point at) {
     char buffer[4096];
@@ -102,9 +97,9 @@ Recording record(const std::string& program, const std::function<bool(const Reco
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     std::size_t promptSearchFrom = 0;
     bool keyDue = false;
-    while (msUntil(deadline) > 0) {
+    while (pty::msLeft(deadline) > 0) {
         pollfd entries[2] = {{session.terminal(), POLLIN, 0}, {exits.fd(), POLLIN, 0}};
-        const int ready = poll(entries, 2, keyDue ? kKeyCheckMs : msUntil(deadline));
+        const int ready = poll(entries, 2, keyDue ? kKeyCheckMs : pty::msLeft(deadline));
         const Clock::time_point at = Clock::now();
         if (ready < 0 && errno != EINTR) break;
         if ((entries[0].revents & POLLIN) != 0) readChunk(session.terminal(), recording, at);

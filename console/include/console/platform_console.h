@@ -1,4 +1,4 @@
-// Makes the backend of the platform the program runs on (terminal on Linux and macOS, Windows console).
+// Makes the backend of the platform the program runs on (terminal on Linux, Windows console).
 #pragma once
 
 #include <memory>

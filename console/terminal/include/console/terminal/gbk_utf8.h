@@ -29,6 +29,9 @@ private:
     void* converter_;  // the iconv descriptor; null when the system cannot convert (then only ASCII passes)
 };
 
+// True for the bytes after the first of a UTF-8 character.
+inline bool isUtf8Continuation(unsigned char byte) { return (byte & 0xc0) == 0x80; }
+
 // A whole GBK text in UTF-8 (titles, start targets, box lines).
 std::string gbkToUtf8(std::string_view gbk);
 

@@ -3,9 +3,9 @@
 
 #include "console/console.h"
 
-namespace quorvale {
+namespace quorvale::story {
 
 // Plays the script and returns 0. It reads no input: only the console's "pause" waits for a key.
 int runStory(Console& console);
 
-}  // namespace quorvale
+}  // namespace quorvale::story

@@ -19,6 +19,12 @@ struct ScriptExhausted : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// Thrown for a command line no backend would carry out: a verb other than cls, pause, title, color
+// and start, or a "color" that is not two different hexadecimal digits. A typo fails the test.
+struct BadCommand : std::invalid_argument {
+    using std::invalid_argument::invalid_argument;
+};
+
 class ScriptedConsole : public Console {
 public:
     enum class Kind { Write, Command, Sleep, Box, Hide };
@@ -35,7 +41,7 @@ public:
 
     void write(std::string_view gbk) override;
     std::istream& in() override { return input_; }
-    void command(std::string_view line) override;
+    void command(std::string_view line) override;  // throws BadCommand
     void sleep(int ms) override;
     // OK-only boxes answer OK by themselves; OK/Cancel boxes take the next listed answer.
     int box(std::string_view text, std::string_view caption, unsigned type) override;

@@ -6,8 +6,13 @@
 
 namespace quorvale::terminal {
 
-// Writes every byte (retrying after a signal, finishing short writes); false when the descriptor refuses.
-bool writeAll(int fd, std::string_view bytes);
+// Writes every byte (retrying after a signal, finishing short writes). What a descriptor refuses is
+// dropped: no caller could show it any other way.
+void writeAll(int fd, std::string_view bytes);
+
+// One write(2) and nothing else, for a signal handler or a forked child: async-signal-safe, and what
+// it could not write is lost, as nothing there could mend it.
+void writeOnce(int fd, const void* bytes, std::size_t size);
 
 // Reads what is there, up to size bytes, waiting for at least one; 0 at the end of input or on an error.
 std::size_t readSome(int fd, char* buffer, std::size_t size);
