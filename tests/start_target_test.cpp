@@ -98,8 +98,47 @@ TEST(ShellWord, SafeTextUnchangedOtherTextQuoted) {
     EXPECT_EQ(shellWord(""), "''");
 }
 
-TEST(CannotOpenLine, WordedAsTheCommandInterpreter) {
-    EXPECT_EQ(cannotOpenLine("Tarrowby.exe"), "系统找不到文件 Tarrowby.exe。\n");
+TEST(PlanStartOnAPlainTerminal, SuiteProgramRunsHereOnlyWithNoWindowToOpenAndKeysFromTheTerminal) {
+    const struct {
+        const char* name;
+        const char* target;
+        StartEnvironment environment;
+        bool sameTerminal;
+    } cases[] = {
+        {"PlainTerminal", "Quorvale.exe", {false, false, false, true}, true},
+        {"KeysNotFromATerminal", "Quorvale.exe", {false, false, false, false}, false},
+        {"TmuxKeepsItsWindow", "Quorvale.exe", {true, false, false, true}, false},
+        {"DisplayKeepsItsWindow", "Quorvale.exe", {false, true, false, true}, false},
+        {"MacKeepsItsWindow", "Quorvale.exe", {false, false, true, true}, false},
+        {"DocumentNeverRunsHere", "aQuillabyMusic.mp3", {false, false, false, true}, false},
+        {"AddressNeverRunsHere", "https://example.org/a", {false, false, false, true}, false},
+    };
+    for (const auto& c : cases) {
+        const StartPlan plan = planStart(c.target, "/opt/quorvale/bin", c.environment);
+        EXPECT_EQ(plan.sameTerminal, c.sameTerminal) << c.name;
+        if (c.sameTerminal) {
+            EXPECT_TRUE(plan.helper.empty()) << c.name;
+            EXPECT_EQ(plan.requiredFile, "/opt/quorvale/bin/Quorvale") << c.name;
+        }
+    }
+}
+
+TEST(CannotOpenText, SaysWhyWithTheTargetWholeOnALineOfItsOwn) {
+    const std::string address = "https://example.org/download/Quorvalevovaz226.5-安装向导.exe";
+    const struct {
+        StartFailure failure;
+        std::string target;
+        const char* helper;
+        std::string text;
+    } cases[] = {
+        {StartFailure::FileMissing, "Tarrowby.exe", "", "系统找不到文件 Tarrowby.exe。"},
+        {StartFailure::NoWindow, "Tarrowby.exe", "",
+         "无法启动:\nTarrowby.exe\n这里没有 tmux、图形界面或终端可以运行它。"},
+        {StartFailure::NoDisplay, address, "", "无法打开:\n" + address + "\n这台机器没有图形界面,没有程序可以打开它。"},
+        {StartFailure::NoOpener, "a.mp3", "xdg-open", "无法打开:\na.mp3\n这台机器上没有可以打开它的程序(xdg-open)。"},
+        {StartFailure::CannotRun, "Quorvale.exe", "", "无法启动:\nQuorvale.exe"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(cannotOpenText(c.target, c.failure, c.helper), c.text) << c.target;
 }
 
 }  // namespace

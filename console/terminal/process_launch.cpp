@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 
@@ -58,6 +59,42 @@ bool setCloseOnExec(int fd) { return fcntl(fd, F_SETFD, FD_CLOEXEC) == 0; }
     }
     _exit(127);
 }
+
+// Waits for the pipe to close (the exec worked) or to carry the child's errno; true when it worked.
+bool execReported(int reportFd) {
+    int error = 0;
+    const std::size_t got = readSome(reportFd, reinterpret_cast<char*>(&error), sizeof error);
+    close(reportFd);
+    return got == 0;
+}
+
+// Ignores the terminal's interrupt and quit keys while a program runs in the foreground; the program
+// gets the dispositions this process had (a handler of ours becomes the default at exec).
+class ForegroundSignals {
+public:
+    ForegroundSignals() {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        for (std::size_t i = 0; i < kCount; ++i) saved_[i] = sigaction(kSignals[i], &ignore, &previous_[i]) == 0;
+    }
+    ~ForegroundSignals() { restore(); }
+    ForegroundSignals(const ForegroundSignals&) = delete;
+    ForegroundSignals& operator=(const ForegroundSignals&) = delete;
+
+    void restore() {
+        for (std::size_t i = 0; i < kCount; ++i) {
+            if (saved_[i]) sigaction(kSignals[i], &previous_[i], nullptr);
+            saved_[i] = false;
+        }
+    }
+
+private:
+    static constexpr int kSignals[] = {SIGINT, SIGQUIT};
+    static constexpr std::size_t kCount = 2;
+    struct sigaction previous_[kCount] {};
+    bool saved_[kCount] = {};
+};
 
 }  // namespace
 
@@ -124,10 +161,45 @@ bool startDetached(const std::vector<std::string>& argv) {
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
     // The pipe closes without a word when the exec worked; otherwise the error comes through it.
-    int error = 0;
-    const std::size_t got = readSome(report[0], reinterpret_cast<char*>(&error), sizeof error);
-    close(report[0]);
-    return got == 0;
+    return execReported(report[0]);
+}
+
+bool runInForeground(const std::string& path) {
+    char* arguments[] = {const_cast<char*>(path.c_str()), nullptr};
+    int report[2];
+    if (pipe(report) != 0) return false;
+    if (!setCloseOnExec(report[0]) || !setCloseOnExec(report[1])) {
+        close(report[0]);
+        close(report[1]);
+        return false;
+    }
+    ForegroundSignals signals;
+    const pid_t child = fork();
+    if (child < 0) {
+        close(report[0]);
+        close(report[1]);
+        return false;
+    }
+    if (child == 0) {
+        close(report[0]);
+        signals.restore();
+        execv(arguments[0], arguments);
+        const int error = errno;
+        if (::write(report[1], &error, sizeof error) < 0) {
+        }
+        _exit(127);
+    }
+    close(report[1]);
+    const bool started = execReported(report[0]);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return started;
+}
+
+void replaceProcess(const std::string& path) {
+    char* arguments[] = {const_cast<char*>(path.c_str()), nullptr};
+    execv(arguments[0], arguments);
 }
 
 }  // namespace quorvale::terminal

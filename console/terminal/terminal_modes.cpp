@@ -1,4 +1,4 @@
-// Terminal modes and their restoring: RAII guards for raw keys and hidden input, atexit and signal restorers.
+// Terminal modes and their restoring: the RAII guard for key-by-key input, atexit and signal restorers.
 #include "console/terminal/terminal_modes.h"
 
 #include <termios.h>
@@ -15,7 +15,7 @@
 namespace quorvale::terminal {
 namespace {
 
-constexpr int kRestoringSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kRestoringSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGABRT};
 constexpr std::size_t kSignalCount = sizeof kRestoringSignals / sizeof kRestoringSignals[0];
 
 // What the exit and signal restorers need. It is process-wide because a signal handler and an atexit
@@ -23,7 +23,7 @@ constexpr std::size_t kSignalCount = sizeof kRestoringSignals / sizeof kRestorin
 struct RestoreState {
     termios original{};
     volatile std::sig_atomic_t stdinIsTerminal = 0;
-    volatile std::sig_atomic_t stdoutIsTerminal = 0;
+    volatile std::sig_atomic_t screenFd = -1;
     volatile std::sig_atomic_t haveOriginal = 0;
     volatile std::sig_atomic_t modesChanged = 0;  // mode guards in force
     volatile std::sig_atomic_t screenChanged = 0;
@@ -39,9 +39,9 @@ std::string_view resetSequence() { return state.titlePushed ? sequence::kResetSc
 // Async-signal-safe only: one write of a constant string, one tcsetattr, sigaction and raise.
 void restoreOnSignal(int signal) {
     const int savedErrno = errno;
-    if (state.stdoutIsTerminal && state.screenChanged) {
+    if (state.screenFd >= 0 && state.screenChanged) {
         const std::string_view reset = resetSequence();
-        if (::write(STDOUT_FILENO, reset.data(), reset.size()) < 0) {
+        if (::write(state.screenFd, reset.data(), reset.size()) < 0) {
         }
     }
     if (state.stdinIsTerminal && state.haveOriginal && state.modesChanged) {
@@ -71,9 +71,9 @@ void installSignalHandlers() {
 
 }  // namespace
 
-void installRestorers(bool stdinIsTerminal, bool stdoutIsTerminal) {
+void installRestorers(bool stdinIsTerminal, int screenFd) {
     state.stdinIsTerminal = stdinIsTerminal;
-    state.stdoutIsTerminal = stdoutIsTerminal;
+    state.screenFd = screenFd;
     if (state.installed) return;
     state.installed = true;
     if (stdinIsTerminal && tcgetattr(STDIN_FILENO, &state.original) == 0) state.haveOriginal = 1;
@@ -91,7 +91,7 @@ bool noteTitlePushed() {
 }
 
 void restoreTerminal() {
-    if (state.stdoutIsTerminal && state.screenChanged) writeAll(STDOUT_FILENO, resetSequence());
+    if (state.screenFd >= 0 && state.screenChanged) writeAll(state.screenFd, resetSequence());
     state.screenChanged = 0;
     state.titlePushed = 0;
     if (state.stdinIsTerminal && state.haveOriginal && state.modesChanged) {
@@ -108,9 +108,8 @@ ModeGuard::ModeGuard(Mode mode) {
     termios before{};
     if (!state.stdinIsTerminal || tcgetattr(STDIN_FILENO, &before) != 0) return;
     termios changed = before;
-    changed.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-    if (mode == Mode::RawKeys) {
-        changed.c_lflag &= ~static_cast<tcflag_t>(ICANON);
+    if (mode == Mode::Keys) {
+        changed.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON);
         changed.c_cc[VMIN] = 1;
         changed.c_cc[VTIME] = 0;
     }

@@ -1,4 +1,5 @@
-// Changes to the terminal paired with their undo, and the restoring at exit and on SIGINT, SIGTERM, SIGHUP.
+// Changes to the terminal paired with their undo, and the restoring at exit and on SIGINT, SIGQUIT, SIGTERM, SIGHUP,
+// SIGABRT.
 #pragma once
 
 #include <memory>
@@ -6,8 +7,9 @@
 namespace quorvale::terminal {
 
 // Takes the snapshot of stdin's modes and installs the restorers (atexit and the signal handlers).
-// The first call does the work; later calls only refresh which side is a terminal.
-void installRestorers(bool stdinIsTerminal, bool stdoutIsTerminal);
+// screenFd is the terminal that escape sequences go to (-1 for none). The first call does the work;
+// later calls only refresh which side is a terminal.
+void installRestorers(bool stdinIsTerminal, int screenFd);
 
 // Marks that the screen was changed (colours, cursor), so the reset goes out when the program ends.
 void noteScreenChanged();
@@ -24,8 +26,7 @@ void restoreTerminal();
 class ModeGuard {
 public:
     enum class Mode {
-        RawKeys,  // one key at a time, no echo, no line editing (signal keys still work)
-        NoEcho,   // lines as usual, not shown
+        Keys,  // one key at a time, no echo, no line editing by the terminal (signal keys still work)
     };
 
     explicit ModeGuard(Mode mode);
