@@ -23,6 +23,7 @@ namespace fs = std::filesystem;
 
 // The probe's path as the file system spells it (UTF-8), not as a GBK literal.
 const std::string kProbe = u8"" QUORVALE_PROBE_PATH;
+const std::string kLauncher = u8"" QUORVALE_LAUNCHER_PATH;
 
 // What the terminal shows of the reset at the end: terminal colours, cursor shown.
 const std::string kResetScreen = "\033[0m\033[?25h";
@@ -564,6 +565,26 @@ INSTANTIATE_TEST_SUITE_P(Keys, StartInThisTerminalThenGoOn,
                          ::testing::Values(ForegroundCase{"LineTyped", "hi\n", true},
                                            ForegroundCase{"CtrlCEndsOnlyTheStartedProgram", "\x03", false}),
                          caseName<ForegroundCase>);
+
+// The real programs on a plain terminal: the name and the launch number typed during the loading
+// animation, then the Shell's opening in the same process on the same terminal. Slow: the Launcher's
+// animation and greeting take about fifteen seconds.
+TEST(PlainTerminalHandover, LauncherItemOneRunsTheShellOnTheSameTerminal) {
+    constexpr int kLongMs = 30000;
+    PtySession launcher({kLauncher});
+    ASSERT_TRUE(launcher.waitFor("|"));
+    launcher.type("Bob\r1\r");
+    ASSERT_TRUE(launcher.waitFor(u8"你好, Bob !", kLongMs)) << launcher.output();
+    ASSERT_TRUE(launcher.waitFor(u8"A.我是新用户", kLongMs)) << launcher.output();
+    const std::string& output = launcher.output();
+    EXPECT_EQ(output.find("Bob"), output.rfind(u8"用户名:") + std::string(u8"用户名:").size()) << output;
+    EXPECT_EQ(output.find(u8"系统找不到文件"), std::string::npos);
+    launcher.type("\x1c");
+    const int status = launcher.waitExit();
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), SIGQUIT);
+    expectModesRestored(launcher);
+}
 
 }  // namespace
 }  // namespace quorvale::pty
