@@ -44,6 +44,27 @@ std::string executablePath() {
 
 bool setCloseOnExec(int fd) { return fcntl(fd, F_SETFD, FD_CLOEXEC) == 0; }
 
+void closePipe(const int ends[2]) {
+    close(ends[0]);
+    close(ends[1]);
+}
+
+// The pipe through which a child reports a failed exec; both ends close by themselves at a working exec.
+bool openReportPipe(int ends[2]) {
+    if (pipe(ends) != 0) return false;
+    if (setCloseOnExec(ends[0]) && setCloseOnExec(ends[1])) return true;
+    closePipe(ends);
+    return false;
+}
+
+// In a child whose exec failed: errno through the pipe, and out.
+[[noreturn]] void reportExecFailure(int reportFd) {
+    const int error = errno;
+    if (::write(reportFd, &error, sizeof error) < 0) {
+    }
+    _exit(127);
+}
+
 // In the grandchild: standard streams to /dev/null, then the helper. Reports errno through the pipe.
 [[noreturn]] void execHelper(char* const* argv, int reportFd) {
     const int devNull = open("/dev/null", O_RDWR);
@@ -54,10 +75,7 @@ bool setCloseOnExec(int fd) { return fcntl(fd, F_SETFD, FD_CLOEXEC) == 0; }
         if (devNull > STDERR_FILENO) close(devNull);
     }
     execvp(argv[0], argv);
-    const int error = errno;
-    if (::write(reportFd, &error, sizeof error) < 0) {
-    }
-    _exit(127);
+    reportExecFailure(reportFd);
 }
 
 // Waits for the pipe to close (the exec worked) or to carry the child's errno; true when it worked.
@@ -130,16 +148,10 @@ bool startDetached(const std::vector<std::string>& argv) {
     arguments.push_back(nullptr);
 
     int report[2];
-    if (pipe(report) != 0) return false;
-    if (!setCloseOnExec(report[0]) || !setCloseOnExec(report[1])) {
-        close(report[0]);
-        close(report[1]);
-        return false;
-    }
+    if (!openReportPipe(report)) return false;
     const pid_t child = fork();
     if (child < 0) {
-        close(report[0]);
-        close(report[1]);
+        closePipe(report);
         return false;
     }
     if (child == 0) {
@@ -167,27 +179,18 @@ bool startDetached(const std::vector<std::string>& argv) {
 bool runInForeground(const std::string& path) {
     char* arguments[] = {const_cast<char*>(path.c_str()), nullptr};
     int report[2];
-    if (pipe(report) != 0) return false;
-    if (!setCloseOnExec(report[0]) || !setCloseOnExec(report[1])) {
-        close(report[0]);
-        close(report[1]);
-        return false;
-    }
+    if (!openReportPipe(report)) return false;
     ForegroundSignals signals;
     const pid_t child = fork();
     if (child < 0) {
-        close(report[0]);
-        close(report[1]);
+        closePipe(report);
         return false;
     }
     if (child == 0) {
         close(report[0]);
         signals.restore();
         execv(arguments[0], arguments);
-        const int error = errno;
-        if (::write(report[1], &error, sizeof error) < 0) {
-        }
-        _exit(127);
+        reportExecFailure(report[1]);
     }
     close(report[1]);
     const bool started = execReported(report[0]);
