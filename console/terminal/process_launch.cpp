@@ -57,6 +57,25 @@ bool openReportPipe(int ends[2]) {
     return false;
 }
 
+// Forks with a report pipe: the child gets 0 and keeps the writing end, report[1]; the parent gets the
+// child's pid and keeps the reading end, report[0]; -1, with nothing left open, when either fails.
+pid_t forkWithReport(int report[2]) {
+    if (!openReportPipe(report)) return -1;
+    const pid_t child = fork();
+    if (child < 0) {
+        closePipe(report);
+        return -1;
+    }
+    close(child == 0 ? report[0] : report[1]);
+    return child;
+}
+
+void waitForChild(pid_t child) {
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+}
+
 // In a child whose exec failed: errno through the pipe, and out.
 [[noreturn]] void reportExecFailure(int reportFd) {
     const int error = errno;
@@ -148,16 +167,11 @@ bool startDetached(const std::vector<std::string>& argv) {
     arguments.push_back(nullptr);
 
     int report[2];
-    if (!openReportPipe(report)) return false;
-    const pid_t child = fork();
-    if (child < 0) {
-        closePipe(report);
-        return false;
-    }
+    const pid_t child = forkWithReport(report);
+    if (child < 0) return false;
     if (child == 0) {
         // The middle child: a session of its own (Ctrl-C here does not reach the helper), then the helper
         // as its own child, and out at once, so the helper is adopted by init and never becomes our zombie.
-        close(report[0]);
         setsid();
         const pid_t helper = fork();
         if (helper == 0) execHelper(arguments.data(), report[1]);
@@ -168,35 +182,24 @@ bool startDetached(const std::vector<std::string>& argv) {
         }
         _exit(0);
     }
-    close(report[1]);
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    waitForChild(child);
     // The pipe closes without a word when the exec worked; otherwise the error comes through it.
     return execReported(report[0]);
 }
 
 bool runInForeground(const std::string& path) {
     char* arguments[] = {const_cast<char*>(path.c_str()), nullptr};
-    int report[2];
-    if (!openReportPipe(report)) return false;
     ForegroundSignals signals;
-    const pid_t child = fork();
-    if (child < 0) {
-        closePipe(report);
-        return false;
-    }
+    int report[2];
+    const pid_t child = forkWithReport(report);
+    if (child < 0) return false;
     if (child == 0) {
-        close(report[0]);
         signals.restore();
         execv(arguments[0], arguments);
         reportExecFailure(report[1]);
     }
-    close(report[1]);
     const bool started = execReported(report[0]);
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    waitForChild(child);
     return started;
 }
 
