@@ -1,4 +1,4 @@
-// Terminal modes and their restoring: the RAII guard for key-by-key input, atexit and signal restorers.
+// Terminal modes and their restoring: the RAII guard for key-by-key input, atexit and signal handlers.
 #include "console/terminal/terminal_modes.h"
 
 #include <termios.h>
@@ -22,6 +22,7 @@ constexpr std::size_t kSignalCount = sizeof kRestoringSignals / sizeof kRestorin
 // function can reach nothing else; the flags are sig_atomic_t so the handler may read them.
 struct RestoreState {
     termios original{};
+    termios changed{};  // the modes the last guard set, to set again when the program is continued
     volatile std::sig_atomic_t stdinIsTerminal = 0;
     volatile std::sig_atomic_t screenFd = -1;
     volatile std::sig_atomic_t haveOriginal = 0;
@@ -55,6 +56,16 @@ void restoreOnSignal(int signal) {
     raise(signal);
 }
 
+// After a stop (Ctrl+Z) the shell has put its own modes on the terminal: the program's go back on,
+// when it is in the foreground again. Async-signal-safe: tcgetpgrp, getpgrp, tcsetattr.
+void reapplyOnContinue(int) {
+    const int savedErrno = errno;
+    if (state.stdinIsTerminal && state.modesChanged && tcgetpgrp(STDIN_FILENO) == getpgrp()) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &state.changed);
+    }
+    errno = savedErrno;
+}
+
 void restoreAtExit() { restoreTerminal(); }
 
 void installSignalHandlers() {
@@ -67,6 +78,11 @@ void installSignalHandlers() {
         sigemptyset(&action.sa_mask);
         sigaction(kRestoringSignals[i], &action, nullptr);
     }
+    struct sigaction onContinue {};
+    onContinue.sa_handler = reapplyOnContinue;
+    sigemptyset(&onContinue.sa_mask);
+    onContinue.sa_flags = SA_RESTART;
+    sigaction(SIGCONT, &onContinue, nullptr);
 }
 
 }  // namespace
@@ -114,6 +130,7 @@ ModeGuard::ModeGuard(Mode mode) {
         changed.c_cc[VTIME] = 0;
     }
     // Counted before the change, so a signal arriving in between still restores.
+    state.changed = changed;
     state.modesChanged = state.modesChanged + 1;
     if (tcsetattr(STDIN_FILENO, TCSANOW, &changed) != 0) {
         state.modesChanged = state.modesChanged - 1;

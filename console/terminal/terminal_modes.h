@@ -1,12 +1,13 @@
-// Changes to the terminal paired with their undo, and the restoring at exit and on SIGINT, SIGQUIT, SIGTERM, SIGHUP,
-// SIGABRT.
+// Changes to the terminal paired with their undo; restoring at exit and on signals, setting again after a stop.
 #pragma once
 
 #include <memory>
 
 namespace quorvale::terminal {
 
-// Takes the snapshot of stdin's modes and installs the restorers (atexit and the signal handlers).
+// Takes the snapshot of stdin's modes and installs the restorers: atexit, and handlers for SIGINT,
+// SIGQUIT, SIGTERM, SIGHUP and SIGABRT that restore and then end the program by the signal, and for
+// SIGCONT that sets the program's modes again after a stop (the shell put its own on meanwhile).
 // screenFd is the terminal that escape sequences go to (-1 for none). The first call does the work;
 // later calls only refresh which side is a terminal.
 void installRestorers(bool stdinIsTerminal, int screenFd);

@@ -249,6 +249,22 @@ TEST(TerminalRestoreAtExit, ColoursAndHiddenInputLeftInPlaceAreUndoneWhenTheProg
     EXPECT_EQ(output.substr(output.size() - kResetScreen.size()), kResetScreen);
 }
 
+// Stopped (Ctrl+Z) and continued (fg): the shell's modes, put on meanwhile, give way to the program's.
+TEST(TerminalStop, ModesAreSetAgainWhenTheProgramContinues) {
+    PtySession probe({kProbe, "read"});
+    ASSERT_TRUE(probe.waitForModes(rawMode));
+    kill(probe.pid(), SIGSTOP);
+    ASSERT_EQ(tcsetattr(probe.terminal(), TCSANOW, &probe.initialModes()), 0);
+    kill(probe.pid(), SIGCONT);
+    ASSERT_TRUE(probe.waitForModes(rawMode));
+    probe.type("ab\r");
+    EXPECT_TRUE(probe.waitFor("ab\r\nhex:6162\r\n")) << probe.output();
+    EXPECT_EQ(probe.output(), "ab\r\nhex:6162\r\n");
+    probe.type("\x04");
+    EXPECT_EQ(exitCode(probe.waitExit()), 0);
+    expectModesRestored(probe);
+}
+
 // Without a terminal: plain UTF-8 lines, no escape sequence, no waiting for keys, OK/Cancel is Cancel.
 struct PipeCase {
     const char* name;
