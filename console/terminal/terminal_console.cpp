@@ -211,10 +211,7 @@ private:
     // One key, a kept one first; without a terminal, no wait.
     void pause() {
         write(kPauseLine);
-        if (keyboard_) {
-            if (screen_ != STDOUT_FILENO) letPipeReaderCatchUp();
-            keys_.next();
-        }
+        if (keyboard_) keys_.next();
         write("\n");
     }
 
