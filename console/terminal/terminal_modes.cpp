@@ -15,7 +15,7 @@
 namespace quorvale::terminal {
 namespace {
 
-constexpr int kRestoringSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGABRT};
+constexpr int kRestoringSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGABRT, SIGPIPE};
 constexpr std::size_t kSignalCount = sizeof kRestoringSignals / sizeof kRestoringSignals[0];
 
 // What the exit and signal restorers need. It is process-wide because a signal handler and an atexit

@@ -6,8 +6,9 @@
 namespace quorvale::terminal {
 
 // Takes the snapshot of stdin's modes and installs the restorers: atexit, and handlers for SIGINT,
-// SIGQUIT, SIGTERM, SIGHUP and SIGABRT that restore and then end the program by the signal, and for
-// SIGCONT that sets the program's modes again after a stop (the shell put its own on meanwhile).
+// SIGQUIT, SIGTERM, SIGHUP, SIGABRT and SIGPIPE (the reader of the output gone) that restore and then
+// end the program by the signal, and for SIGCONT that sets the program's modes again after a stop
+// (the shell put its own on meanwhile).
 // screenFd is the terminal that escape sequences go to (-1 for none). The first call does the work;
 // later calls only refresh which side is a terminal.
 void installRestorers(bool stdinIsTerminal, int screenFd);

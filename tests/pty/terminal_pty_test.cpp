@@ -249,6 +249,21 @@ TEST(TerminalRestoreAtExit, ColoursAndHiddenInputLeftInPlaceAreUndoneWhenTheProg
     EXPECT_EQ(output.substr(output.size() - kResetScreen.size()), kResetScreen);
 }
 
+// The reader of the output (`| head`) ends first: the next write ends the program by SIGPIPE, and the
+// keyboard's terminal is left as it was found.
+TEST(TerminalRestoreOutputGone, ReaderOfThePipeGoneLeavesTheTerminalAsFound) {
+    PtySession probe({"/bin/sh", "-c", "\"$0\" read | head -c 1 >/dev/null", kProbe});
+    ASSERT_TRUE(probe.waitForModes(rawMode));
+    // Lines until a write finds the pipe closed (head leaves after the first byte).
+    const tcflag_t found = probe.initialModes().c_lflag;
+    for (int i = 0; i < 40; ++i) {
+        probe.type("a\r");
+        if (probe.waitForModes([&](const termios& modes) { return modes.c_lflag == found; }, 50)) break;
+    }
+    EXPECT_NE(probe.waitExit(), -1);
+    expectModesRestored(probe);
+}
+
 // Stopped (Ctrl+Z) and continued (fg): the shell's modes, put on meanwhile, give way to the program's.
 TEST(TerminalStop, ModesAreSetAgainWhenTheProgramContinues) {
     PtySession probe({kProbe, "read"});
@@ -293,6 +308,13 @@ INSTANTIATE_TEST_SUITE_P(
                       PipeCase{"OkBoxIsOk", "box-ok", "", u8"标题\n第一行\n第二行\nanswer:OK\n", 1},
                       PipeCase{"CommandsSendNothing", "commands", "", "done\n", 0}),
     caseName<PipeCase>);
+
+// With no terminal to ask, the box that says why a start failed is written as lines.
+TEST(WithoutTerminalStart, FailureIsWrittenAsTheBoxLines) {
+    const PipeRun run = runWithPipes({kProbe, "start", "Tarrowby.exe"}, "");
+    EXPECT_EQ(run.output, u8"无法打开\n系统找不到文件 Tarrowby.exe。\nno-children\n");
+    EXPECT_EQ(exitCode(run.status), 0);
+}
 
 // "start" through stub helpers: each stub records its arguments, one per line, into argv.txt.
 struct StartCase {
