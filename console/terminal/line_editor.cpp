@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "console/terminal/terminal_sequences.h"
+
 namespace quorvale::terminal {
 namespace {
 
@@ -81,11 +83,8 @@ std::string LineEditor::line() const {
     return text + "\n";
 }
 
-// Back over the columns, blank them, and back again.
 std::string LineEditor::eraseColumns(int columns) const {
-    if (hidden_ || columns <= 0) return {};
-    const auto n = static_cast<std::size_t>(columns);
-    return std::string(n, '\b') + std::string(n, ' ') + std::string(n, '\b');
+    return hidden_ ? std::string() : sequence::eraseBackward(columns);
 }
 
 }  // namespace quorvale::terminal
