@@ -256,6 +256,7 @@ private:
             send(colors_);
         }
         atLineStart_ = true;
+        pace_.mark();  // a wait that follows counts from the caller's return, not from before the program ran
         if (!ran) cannotOpen(startedTarget_, StartFailure::CannotRun);
     }
 
