@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <ostream>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,6 +25,7 @@ namespace fs = std::filesystem;
 // The probe's path as the file system spells it (UTF-8), not as a GBK literal.
 const std::string kProbe = u8"" QUORVALE_PROBE_PATH;
 const std::string kLauncher = u8"" QUORVALE_LAUNCHER_PATH;
+const std::string kGuide = u8"" QUORVALE_GUIDE_PATH;
 
 // What the terminal shows of the reset at the end: terminal colours, cursor shown.
 const std::string kResetScreen = "\033[0m\033[?25h";
@@ -622,6 +624,31 @@ TEST(PlainTerminalHandover, LauncherItemOneRunsTheShellOnTheSameTerminal) {
     ASSERT_TRUE(WIFSIGNALED(status)) << status;
     EXPECT_EQ(WTERMSIG(status), SIGQUIT);
     expectModesRestored(launcher);
+}
+
+// Any key at any read, then Ctrl+\ wherever the program is: it goes on or ends cleanly, and the
+// terminal is left as it was found.
+TEST(TerminalRobustness, GuideUnderRandomKeysThenCtrlBackslashLeavesTheTerminalAsFound) {
+    const std::string keys[] = {"1",    "2",    "3",          "A",         "z",    "\r",     " ",
+                                "\x7f", "\x15", "\x1b",       "\x1b[A",    "\x01", "\x1bOP", "\t",
+                                u8"中", u8"😀",  "\x1b]2;x\a", "\x1b[200~", "\x04"};
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    for (unsigned seed = 0; seed < 6; ++seed) {
+        std::mt19937 rng(seed);
+        PtySession guide({kGuide});
+        ASSERT_TRUE(guide.waitForModes(rawMode));
+        std::string typed;
+        for (int i = 0; i < 30; ++i) typed += keys[rng() % std::size(keys)];
+        guide.type(typed);
+        // A moment of random length, in which the pasted title sequence never reaches the terminal.
+        EXPECT_FALSE(guide.waitFor("\x1b]2;x\a", static_cast<int>(rng() % 300)));
+        guide.type("\x1c");
+        const int status = guide.waitExit();
+        SCOPED_TRACE(::testing::PrintToString(typed));
+        EXPECT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == SIGQUIT) || exitCode(status) == 0) << status;
+        expectModesRestored(guide);
+    }
 }
 
 }  // namespace
