@@ -1,9 +1,10 @@
 // QuorvaleHalcyra: the Guide on the platform's console.
 #include "config/settings.h"
-#include "console/platform_console.h"
+#include "console/run_program.h"
 #include "guide/guide.h"
 
 int main() {
-    auto console = quorvale::makePlatformConsole();
-    return quorvale::guide::runGuide(*console, quorvale::builtInSettings());
+    return quorvale::runOnPlatformConsole("QuorvaleHalcyra", [](quorvale::Console& console) {
+        return quorvale::guide::runGuide(console, quorvale::builtInSettings());
+    });
 }

@@ -1,5 +1,8 @@
 // VossmereLauncher: runs the Launcher on the platform's console.
-#include "console/platform_console.h"
+#include "console/run_program.h"
 #include "launcher/launcher.h"
 
-int main() { return quorvale::launcher::runLauncher(*quorvale::makePlatformConsole()); }
+int main() {
+    return quorvale::runOnPlatformConsole(
+        "VossmereLauncher", [](quorvale::Console& console) { return quorvale::launcher::runLauncher(console); });
+}

@@ -38,8 +38,11 @@ PageEnd dispatch(Shell& sh, char cdo) {
     return wrongLetter(sh);
 }
 
-// Runs until a page ends the program. When the input ends, the code line is written first so
-// the profile is not lost.
+// The code line on a line of its own, written when the program ends without its close page.
+void writeCodeAtEnd(Shell& sh) { sh.con.write("\n" + codeLine(sh)); }
+
+// Runs until a page ends the program. When the input ends, or a failure escapes, the code line is
+// written first so the profile is not lost.
 int commandLoop(Shell& sh) {
     try {
         for (;;) {
@@ -48,8 +51,11 @@ int commandLoop(Shell& sh) {
             if (dispatch(sh, cdo) == PageEnd::EndProgram) return 0;
         }
     } catch (const InputEnded&) {
-        sh.con.write("\n" + codeLine(sh));
+        writeCodeAtEnd(sh);
         return 0;
+    } catch (...) {
+        writeCodeAtEnd(sh);
+        throw;
     }
 }
 

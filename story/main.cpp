@@ -1,8 +1,8 @@
 // Tarrowby: the Story game on the platform's console.
-#include "console/platform_console.h"
+#include "console/run_program.h"
 #include "story/story.h"
 
 int main() {
-    auto console = quorvale::makePlatformConsole();
-    return quorvale::story::runStory(*console);
+    return quorvale::runOnPlatformConsole(
+        "Tarrowby", [](quorvale::Console& console) { return quorvale::story::runStory(console); });
 }

@@ -76,6 +76,14 @@ const char* const kTokens[] = {
     "\n\n",
     " ",
     "\t",
+    // The keys that signal or edit on a terminal (Ctrl+C, Ctrl+\, Ctrl+D, Backspace) and a pasted
+    // escape sequence: input that is no terminal carries them as ordinary bytes, and they must not
+    // end, stall or steer a run.
+    "\x03",
+    "\x1c",
+    "\x04",
+    "\x7f",
+    "\x1b]2;pwn\x07",
 };
 
 std::string randomInput(std::mt19937& rng) {

@@ -244,5 +244,32 @@ TEST(InputEnd, DuringTheOpeningEndsWithoutACodeLine) {
     }
 }
 
+// A failure escaping the Shell (here the script running out: no answer for the standby page's box, or
+// too many events) passes on to the program's main; once the command loop has begun, the code line is
+// written first so the profile is not lost.
+TEST(Failure, InTheCommandLoopWritesTheCodeLineFirstDuringTheOpeningNone) {
+    const struct {
+        const char* input;
+        std::size_t eventLimit;
+        const char* screenEnd;
+    } cases[] = {
+        {"B\nTom 200 10 0 0 0 1 1 0 1\nG\n", 100000, "\n数据压缩码:Tom 200 10 0 0 0 1 1 0 1\n"},
+        {"B\nTom 200 10 0 0 0 1 1 0 1\n", 3, ""},
+    };
+    for (const auto& c : cases) {
+        const Settings settings = testSettings();
+        ScriptedConsole con(c.input, {}, kJune15);
+        con.setEventLimit(c.eventLimit);
+        EXPECT_THROW(shell::runShell(con, settings), ScriptExhausted) << c.input;
+        const std::string screen = con.screenText();
+        const std::string end = c.screenEnd;
+        ASSERT_GE(screen.size(), end.size()) << screen;
+        EXPECT_EQ(screen.substr(screen.size() - end.size()), end) << c.input;
+        if (end.empty()) {
+            EXPECT_EQ(screen.find("数据压缩码"), std::string::npos) << c.input;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace quorvale::testing

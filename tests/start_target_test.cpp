@@ -30,10 +30,9 @@ TEST_P(PlanStart, PicksTheHelperAndWhatMustExist) {
     EXPECT_EQ(plan.requiredExecutable, c.requiredExecutable);
 }
 
-const StartEnvironment kTmux{true, true, false};
-const StartEnvironment kDisplay{false, true, false};
-const StartEnvironment kNothing{false, false, false};
-const StartEnvironment kMac{false, false, true};
+const StartEnvironment kTmux{true, true};
+const StartEnvironment kDisplay{false, true};
+const StartEnvironment kNothing{false, false};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PlanStart,
@@ -49,12 +48,6 @@ INSTANTIATE_TEST_SUITE_P(
                                {"x-terminal-emulator", "-e", "/opt/quorvale/bin/QuorvaleHalcyra"},
                                "/opt/quorvale/bin/QuorvaleHalcyra",
                                true},
-                      PlanCase{"SuiteProgramOnMac",
-                               "Quorvale.exe",
-                               kMac,
-                               {"open", "-a", "Terminal", "/opt/quorvale/bin/Quorvale"},
-                               "/opt/quorvale/bin/Quorvale",
-                               true},
                       PlanCase{"SuiteProgramNowhereToOpen",
                                "VossmereLauncher.exe",
                                kNothing,
@@ -69,7 +62,6 @@ INSTANTIATE_TEST_SUITE_P(
                                {"xdg-open", "aQuillabyMusic.mp3"},
                                "aQuillabyMusic.mp3",
                                false},
-                      PlanCase{"DocumentOnMac", "update-1.bat", kMac, {"open", "update-1.bat"}, "update-1.bat", false},
                       PlanCase{"DocumentWithoutDisplay", "update-2.bat", kNothing, {}, "update-2.bat", false},
                       PlanCase{"AddressInUtf8NeedsNoFile",
                                "https://example.org/download/Quorvalevovaz226.5-安装向导.exe",
@@ -98,8 +90,46 @@ TEST(ShellWord, SafeTextUnchangedOtherTextQuoted) {
     EXPECT_EQ(shellWord(""), "''");
 }
 
-TEST(CannotOpenLine, WordedAsTheCommandInterpreter) {
-    EXPECT_EQ(cannotOpenLine("Tarrowby.exe"), "系统找不到文件 Tarrowby.exe。\n");
+TEST(PlanStartOnAPlainTerminal, SuiteProgramRunsHereOnlyWithNoWindowToOpenAndKeysFromTheTerminal) {
+    const struct {
+        const char* name;
+        const char* target;
+        StartEnvironment environment;
+        bool sameTerminal;
+    } cases[] = {
+        {"PlainTerminal", "Quorvale.exe", {false, false, true}, true},
+        {"KeysNotFromATerminal", "Quorvale.exe", {false, false, false}, false},
+        {"TmuxKeepsItsWindow", "Quorvale.exe", {true, false, true}, false},
+        {"DisplayKeepsItsWindow", "Quorvale.exe", {false, true, true}, false},
+        {"DocumentNeverRunsHere", "aQuillabyMusic.mp3", {false, false, true}, false},
+        {"AddressNeverRunsHere", "https://example.org/a", {false, false, true}, false},
+    };
+    for (const auto& c : cases) {
+        const StartPlan plan = planStart(c.target, "/opt/quorvale/bin", c.environment);
+        EXPECT_EQ(plan.sameTerminal, c.sameTerminal) << c.name;
+        if (c.sameTerminal) {
+            EXPECT_TRUE(plan.helper.empty()) << c.name;
+            EXPECT_EQ(plan.requiredFile, "/opt/quorvale/bin/Quorvale") << c.name;
+        }
+    }
+}
+
+TEST(CannotOpenText, SaysWhyWithTheTargetWholeOnALineOfItsOwn) {
+    const std::string address = "https://example.org/download/Quorvalevovaz226.5-安装向导.exe";
+    const struct {
+        StartFailure failure;
+        std::string target;
+        const char* helper;
+        std::string text;
+    } cases[] = {
+        {StartFailure::FileMissing, "Tarrowby.exe", "", "系统找不到文件 Tarrowby.exe。"},
+        {StartFailure::NoWindow, "Tarrowby.exe", "",
+         "无法启动:\nTarrowby.exe\n这里没有 tmux、图形界面或终端可以运行它。"},
+        {StartFailure::NoDisplay, address, "", "无法打开:\n" + address + "\n这台机器没有图形界面,没有程序可以打开它。"},
+        {StartFailure::NoOpener, "a.mp3", "xdg-open", "无法打开:\na.mp3\n这台机器上没有可以打开它的程序(xdg-open)。"},
+        {StartFailure::CannotRun, "Quorvale.exe", "", "无法启动:\nQuorvale.exe"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(cannotOpenText(c.target, c.failure, c.helper), c.text) << c.target;
 }
 
 }  // namespace

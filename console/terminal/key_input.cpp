@@ -1,4 +1,4 @@
-// Reads one whole key in raw mode: an escape sequence or a multi-byte character counts as one key.
+// Splits terminal bytes into keys; the kept queue holds bytes typed before a message box appeared.
 #include "console/terminal/key_input.h"
 
 #include <unistd.h>
@@ -11,57 +11,99 @@ namespace {
 // The bytes of one key arrive together; a lone Esc is told from the start of a sequence by this gap.
 constexpr int kSameKeyGapMs = 50;
 constexpr int kLongestSequence = 16;
+constexpr unsigned char kEscape = 0x1b;
+constexpr unsigned char kDelete = 0x7f;
 
-bool readByte(unsigned char& byte) {
+bool readTerminalByte(unsigned char& byte) {
     char c = 0;
     if (readSome(STDIN_FILENO, &c, 1) != 1) return false;
     byte = static_cast<unsigned char>(c);
     return true;
 }
 
-// The next byte of the same key, if it follows at once.
-bool readFollowingByte(unsigned char& byte) { return waitReadable(STDIN_FILENO, kSameKeyGapMs) && readByte(byte); }
-
 // Consumes the rest of an escape sequence (CSI "ESC [ ... final", SS3 "ESC O x" or Alt+key "ESC x").
-void skipSequenceAfterEscape(unsigned char introducer) {
+void skipSequenceAfterEscape(ByteSource& source, unsigned char introducer) {
     unsigned char byte = 0;
     if (introducer == 'O') {
-        readFollowingByte(byte);
+        source.following(byte);
     } else if (introducer == '[') {
-        for (int i = 0; i < kLongestSequence && readFollowingByte(byte); ++i) {
+        for (int i = 0; i < kLongestSequence && source.following(byte); ++i) {
             if (byte >= 0x40 && byte <= 0x7e) break;
         }
     }
 }
 
-// Consumes the continuation bytes of a UTF-8 character whose lead byte was read.
-void skipRestOfCharacter(unsigned char lead) {
+// The rest of a UTF-8 character whose lead byte was read; Other when it is cut short or broken.
+Key readRestOfCharacter(ByteSource& source, unsigned char lead) {
     const int rest = lead >= 0xf0 ? 3 : lead >= 0xe0 ? 2 : 1;
-    unsigned char byte = 0;
-    for (int i = 0; i < rest && readFollowingByte(byte); ++i) {
+    Key key{Key::Kind::Character, std::string(1, static_cast<char>(lead))};
+    for (int i = 0; i < rest; ++i) {
+        unsigned char byte = 0;
+        if (!source.following(byte)) return {Key::Kind::Other};
+        key.text += static_cast<char>(byte);
+        if ((byte & 0xc0) != 0x80) return {Key::Kind::Other};
     }
+    return key;
 }
 
 }  // namespace
 
-RawKeyReader::RawKeyReader() : raw_(ModeGuard::Mode::RawKeys) {}
-
-Key RawKeyReader::next() {
+Key readKey(ByteSource& source) {
     unsigned char byte = 0;
-    if (!readByte(byte)) return {Key::Kind::Gone};
+    if (!source.first(byte)) return {Key::Kind::Gone};
     if (byte == '\r' || byte == '\n') return {Key::Kind::Enter};
-    if (byte == 0x1b) {
+    if (byte == kEscape) {
         unsigned char introducer = 0;
-        if (!readFollowingByte(introducer)) return {Key::Kind::Escape};
-        skipSequenceAfterEscape(introducer);
+        if (!source.following(introducer)) return {Key::Kind::Escape};
+        skipSequenceAfterEscape(source, introducer);
         return {Key::Kind::Other};
     }
-    if (byte >= 0xc0) {
-        skipRestOfCharacter(byte);
-        return {Key::Kind::Other};
-    }
+    if (byte < 0x20 || byte == kDelete) return {Key::Kind::Control, std::string(1, static_cast<char>(byte))};
+    if (byte >= 0xc2 && byte <= 0xf4) return readRestOfCharacter(source, byte);
     if (byte >= 0x80) return {Key::Kind::Other};
-    return {Key::Kind::Character, static_cast<char>(byte)};
+    return {Key::Kind::Character, std::string(1, static_cast<char>(byte))};
+}
+
+// Bytes from the kept queue first (when asked to), then from the terminal.
+class KeyReader::Terminal final : public ByteSource {
+public:
+    Terminal(std::deque<unsigned char>& kept, bool keptFirst) : kept_(kept), keptFirst_(keptFirst) {}
+
+    bool first(unsigned char& byte) override {
+        if (takeKept(byte)) return true;
+        return readTerminalByte(byte);
+    }
+
+    bool following(unsigned char& byte) override {
+        if (takeKept(byte)) return true;
+        return waitReadable(STDIN_FILENO, kSameKeyGapMs) && readTerminalByte(byte);
+    }
+
+private:
+    bool takeKept(unsigned char& byte) {
+        if (!keptFirst_ || kept_.empty()) return false;
+        byte = kept_.front();
+        kept_.pop_front();
+        return true;
+    }
+
+    std::deque<unsigned char>& kept_;
+    bool keptFirst_;
+};
+
+Key KeyReader::next() {
+    Terminal terminal(kept_, true);
+    return readKey(terminal);
+}
+
+void KeyReader::keepPending() {
+    unsigned char byte = 0;
+    while (waitReadable(STDIN_FILENO, 0) && readTerminalByte(byte)) kept_.push_back(byte);
+}
+
+Key KeyReader::fresh() {
+    Terminal terminal(kept_, false);
+    return readKey(terminal);
 }
 
 }  // namespace quorvale::terminal

@@ -1,7 +1,8 @@
-// Single keys read from the terminal in raw mode, for "pause" and message boxes.
+// Whole keys read from the terminal: typed-ahead keys kept in order, escape sequences as one key.
 #pragma once
 
-#include "console/terminal/terminal_modes.h"
+#include <deque>
+#include <string>
 
 namespace quorvale::terminal {
 
@@ -9,23 +10,41 @@ struct Key {
     enum class Kind {
         Enter,
         Escape,     // the Esc key alone
-        Character,  // one ASCII character, in `character`
-        Other,      // arrows, function keys, Alt combinations, a non-ASCII character
+        Character,  // one printable character (ASCII or a whole UTF-8 character), in `text`
+        Control,    // another control key (Backspace, Ctrl+U, Ctrl+D ...), its byte in `text`
+        Other,      // arrows, function keys, Alt combinations, bytes that are no character
         Gone,       // the terminal is gone (hung up, closed): no key will come
     };
     Kind kind;
-    char character = 0;
+    std::string text = {};
 };
 
-// Raw mode on stdin's terminal for its lifetime; reads whole keys from the terminal, never from the
-// line buffer of the input stream. Keys typed ahead stay queued for later reads.
-class RawKeyReader {
+// Where the bytes of keys come from: the first byte of a key may be waited for, the rest of the same
+// key only when it follows at once.
+class ByteSource {
 public:
-    RawKeyReader();
+    virtual ~ByteSource() = default;
+    virtual bool first(unsigned char& byte) = 0;
+    virtual bool following(unsigned char& byte) = 0;
+};
+
+// Reads one whole key: an escape sequence or a multi-byte character counts as one key.
+Key readKey(ByteSource& source);
+
+// The keys of stdin's terminal (which the console keeps in non-canonical mode for the whole run).
+// Keys typed while nobody reads stay in the terminal's queue, or in the kept queue once taken out of it.
+class KeyReader final {
+public:
+    // The next key: a kept one first, then what is typed.
     Key next();
+    // Moves every byte typed so far into the kept queue, so only keys typed from now on reach fresh().
+    void keepPending();
+    // The next key typed from now on, past the kept ones (a message box's answer).
+    Key fresh();
 
 private:
-    ModeGuard raw_;
+    class Terminal;
+    std::deque<unsigned char> kept_;
 };
 
 }  // namespace quorvale::terminal

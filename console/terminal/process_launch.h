@@ -1,4 +1,5 @@
-// Starting helper programs detached and without a shell; the folder and environment of the running program.
+// Starting programs without a shell (helpers detached, siblings in the foreground); the program's folder and
+// environment.
 #pragma once
 
 #include <string>
@@ -21,5 +22,14 @@ bool isExecutableFile(const std::string& path);
 // its standard streams on /dev/null so it neither takes keys nor writes over the screen.
 // True once the helper runs; false when it could not be started (not found, not runnable).
 bool startDetached(const std::vector<std::string>& argv);
+
+// Runs the program at path in the foreground of this terminal, with the same standard streams, and
+// waits for it; meanwhile Ctrl+C and Ctrl+\ reach only the program (this process ignores them).
+// False when it could not be started.
+bool runInForeground(const std::string& path);
+
+// Replaces this process with the program at path: same process, same terminal. Returns only when
+// that fails.
+void replaceProcess(const std::string& path);
 
 }  // namespace quorvale::terminal

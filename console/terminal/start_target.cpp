@@ -33,27 +33,42 @@ StartPlan planStart(std::string_view targetGbk, std::string_view programDirector
         targetGbk.remove_suffix(kProgramSuffix.size());
         plan.requiredFile = std::string(programDirectory) + "/" + std::string(targetGbk);
         plan.requiredExecutable = true;
+        plan.suiteProgram = true;
         if (environment.insideTmux) {
             // tmux hands a one-word command to /bin/sh, so the path goes as one shell word.
             plan.helper = {"tmux", "new-window", shellWord(plan.requiredFile)};
-        } else if (environment.macOs) {
-            plan.helper = {"open", "-a", "Terminal", plan.requiredFile};
         } else if (environment.hasDisplay) {
             plan.helper = {"x-terminal-emulator", "-e", plan.requiredFile};
+        } else if (environment.keysOnTerminal) {
+            plan.sameTerminal = true;
         }
         return plan;
     }
     std::string target = gbkToUtf8(targetGbk);
     if (!isAddress(target)) plan.requiredFile = target;
-    if (environment.macOs) {
-        plan.helper = {"open", target};
-    } else if (environment.hasDisplay) {
+    if (environment.hasDisplay) {
         plan.helper = {"xdg-open", target};
     }
     return plan;
 }
 
-std::string cannotOpenLine(std::string_view targetGbk) { return "系统找不到文件 " + std::string(targetGbk) + "。\n"; }
+std::string cannotOpenText(std::string_view targetGbk, StartFailure failure, std::string_view helperUtf8) {
+    const std::string target(targetGbk);
+    switch (failure) {
+    case StartFailure::FileMissing:
+        return "系统找不到文件 " + target + "。";
+    case StartFailure::NoWindow:
+        return "无法启动:\n" + target + "\n这里没有 tmux、图形界面或终端可以运行它。";
+    case StartFailure::NoDisplay:
+        return "无法打开:\n" + target + "\n这台机器没有图形界面,没有程序可以打开它。";
+    case StartFailure::CannotRun:
+        return "无法启动:\n" + target;
+    case StartFailure::NoOpener:
+        break;
+    }
+    // The helper's name is ASCII (tmux, x-terminal-emulator, xdg-open, open): the same bytes in GBK.
+    return "无法打开:\n" + target + "\n这台机器上没有可以打开它的程序(" + std::string(helperUtf8) + ")。";
+}
 
 std::string shellWord(std::string_view text) {
     bool safe = !text.empty();

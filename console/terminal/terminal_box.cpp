@@ -2,12 +2,10 @@
 #include "console/terminal/terminal_box.h"
 
 #include <sys/ioctl.h>
-#include <unistd.h>
 
 #include "console/console.h"
 #include "console/terminal/fd_io.h"
 #include "console/terminal/gbk_utf8.h"
-#include "console/terminal/key_input.h"
 #include "console/terminal/terminal_modes.h"
 #include "console/terminal/terminal_sequences.h"
 
@@ -16,14 +14,13 @@ namespace {
 
 constexpr int kDefaultColumns = 80;
 
-int waitForAnswer(bool okCancel) {
-    RawKeyReader keys;
+int waitForAnswer(bool okCancel, KeyReader& keys) {
     for (;;) {
-        const Key key = keys.next();
+        const Key key = keys.fresh();
         if (!okCancel) return box::kAnswerOk;
-        const char c = key.kind == Key::Kind::Character ? key.character : '\0';
-        if (key.kind == Key::Kind::Enter || c == 'y' || c == 'Y') return box::kAnswerOk;
-        if (key.kind == Key::Kind::Escape || key.kind == Key::Kind::Gone || c == 'n' || c == 'N') {
+        const std::string c = key.kind == Key::Kind::Character ? key.text : std::string();
+        if (key.kind == Key::Kind::Enter || c == "y" || c == "Y") return box::kAnswerOk;
+        if (key.kind == Key::Kind::Escape || key.kind == Key::Kind::Gone || c == "n" || c == "N") {
             return box::kAnswerCancel;
         }
     }
@@ -31,15 +28,15 @@ int waitForAnswer(bool okCancel) {
 
 }  // namespace
 
-int terminalColumns() {
+int terminalColumns(int fd) {
     winsize size{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) return kDefaultColumns;
+    if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) return kDefaultColumns;
     return size.ws_col;
 }
 
-int runTerminalBox(const std::vector<std::string>& lines, bool okCancel, bool cursorAtLineStart) {
+int runTerminalBox(const std::vector<std::string>& lines, bool okCancel, const BoxScreen& screen, KeyReader& keys) {
     namespace seq = sequence;
-    const int firstRow = cursorAtLineStart ? 0 : 1;  // the box's first line, counted from the cursor's line
+    const int firstRow = screen.cursorAtLineStart ? 0 : 1;  // the box's first line, counted from the cursor's line
     const int rowsBelow = firstRow + static_cast<int>(lines.size()) - 1;
 
     // Index down and come back: the screen scrolls now if it must, so the saved cursor stays valid.
@@ -55,9 +52,11 @@ int runTerminalBox(const std::vector<std::string>& lines, bool okCancel, bool cu
         draw += gbkToUtf8(lines[i]);
     }
     noteScreenChanged();
-    writeAll(STDOUT_FILENO, draw);
+    writeAll(screen.fd, draw);
 
-    const int answer = waitForAnswer(okCancel);
+    // Whatever was typed before the box could be seen stays for the next read.
+    keys.keepPending();
+    const int answer = waitForAnswer(okCancel, keys);
 
     std::string erase(seq::kRestoreCursor);
     erase += seq::cursorDown(firstRow);
@@ -65,7 +64,7 @@ int runTerminalBox(const std::vector<std::string>& lines, bool okCancel, bool cu
     erase += seq::kEraseBelow;
     erase += seq::kRestoreCursor;
     erase += seq::kShowCursor;
-    writeAll(STDOUT_FILENO, erase);
+    writeAll(screen.fd, erase);
     return answer;
 }
 

@@ -1,4 +1,4 @@
-// Terminal modes and their restoring: RAII guards for raw keys and hidden input, atexit and signal restorers.
+// Terminal modes and their restoring: the RAII guard for key-by-key input, atexit and signal handlers.
 #include "console/terminal/terminal_modes.h"
 
 #include <termios.h>
@@ -15,15 +15,16 @@
 namespace quorvale::terminal {
 namespace {
 
-constexpr int kRestoringSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kRestoringSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGABRT, SIGPIPE};
 constexpr std::size_t kSignalCount = sizeof kRestoringSignals / sizeof kRestoringSignals[0];
 
 // What the exit and signal restorers need. It is process-wide because a signal handler and an atexit
 // function can reach nothing else; the flags are sig_atomic_t so the handler may read them.
 struct RestoreState {
     termios original{};
+    termios changed{};  // the modes the last guard set, to set again when the program is continued
     volatile std::sig_atomic_t stdinIsTerminal = 0;
-    volatile std::sig_atomic_t stdoutIsTerminal = 0;
+    volatile std::sig_atomic_t screenFd = -1;
     volatile std::sig_atomic_t haveOriginal = 0;
     volatile std::sig_atomic_t modesChanged = 0;  // mode guards in force
     volatile std::sig_atomic_t screenChanged = 0;
@@ -39,9 +40,9 @@ std::string_view resetSequence() { return state.titlePushed ? sequence::kResetSc
 // Async-signal-safe only: one write of a constant string, one tcsetattr, sigaction and raise.
 void restoreOnSignal(int signal) {
     const int savedErrno = errno;
-    if (state.stdoutIsTerminal && state.screenChanged) {
+    if (state.screenFd >= 0 && state.screenChanged) {
         const std::string_view reset = resetSequence();
-        writeOnce(STDOUT_FILENO, reset.data(), reset.size());
+        writeOnce(state.screenFd, reset.data(), reset.size());
     }
     if (state.stdinIsTerminal && state.haveOriginal && state.modesChanged) {
         tcsetattr(STDIN_FILENO, TCSANOW, &state.original);
@@ -52,6 +53,16 @@ void restoreOnSignal(int signal) {
     errno = savedErrno;
     // Blocked while this handler runs, so it arrives under the previous disposition once it returns.
     raise(signal);
+}
+
+// After a stop (Ctrl+Z) the shell has put its own modes on the terminal: the program's go back on,
+// when it is in the foreground again. Async-signal-safe: tcgetpgrp, getpgrp, tcsetattr.
+void reapplyOnContinue(int) {
+    const int savedErrno = errno;
+    if (state.stdinIsTerminal && state.modesChanged && tcgetpgrp(STDIN_FILENO) == getpgrp()) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &state.changed);
+    }
+    errno = savedErrno;
 }
 
 void restoreAtExit() { restoreTerminal(); }
@@ -66,13 +77,18 @@ void installSignalHandlers() {
         sigemptyset(&action.sa_mask);
         sigaction(kRestoringSignals[i], &action, nullptr);
     }
+    struct sigaction onContinue {};
+    onContinue.sa_handler = reapplyOnContinue;
+    sigemptyset(&onContinue.sa_mask);
+    onContinue.sa_flags = SA_RESTART;
+    sigaction(SIGCONT, &onContinue, nullptr);
 }
 
 }  // namespace
 
-void installRestorers(bool stdinIsTerminal, bool stdoutIsTerminal) {
+void installRestorers(bool stdinIsTerminal, int screenFd) {
     state.stdinIsTerminal = stdinIsTerminal;
-    state.stdoutIsTerminal = stdoutIsTerminal;
+    state.screenFd = screenFd;
     if (state.installed) return;
     state.installed = true;
     if (stdinIsTerminal && tcgetattr(STDIN_FILENO, &state.original) == 0) state.haveOriginal = 1;
@@ -90,7 +106,7 @@ bool noteTitlePushed() {
 }
 
 void restoreTerminal() {
-    if (state.stdoutIsTerminal && state.screenChanged) writeAll(STDOUT_FILENO, resetSequence());
+    if (state.screenFd >= 0 && state.screenChanged) writeAll(state.screenFd, resetSequence());
     state.screenChanged = 0;
     state.titlePushed = 0;
     if (state.stdinIsTerminal && state.haveOriginal && state.modesChanged) {
@@ -107,13 +123,13 @@ ModeGuard::ModeGuard(Mode mode) {
     termios before{};
     if (!state.stdinIsTerminal || tcgetattr(STDIN_FILENO, &before) != 0) return;
     termios changed = before;
-    changed.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-    if (mode == Mode::RawKeys) {
-        changed.c_lflag &= ~static_cast<tcflag_t>(ICANON);
+    if (mode == Mode::Keys) {
+        changed.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON);
         changed.c_cc[VMIN] = 1;
         changed.c_cc[VTIME] = 0;
     }
     // Counted before the change, so a signal arriving in between still restores.
+    state.changed = changed;
     state.modesChanged = state.modesChanged + 1;
     if (tcsetattr(STDIN_FILENO, TCSANOW, &changed) != 0) {
         state.modesChanged = state.modesChanged - 1;

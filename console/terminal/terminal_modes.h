@@ -1,13 +1,17 @@
-// Changes to the terminal paired with their undo, and the restoring at exit and on SIGINT, SIGTERM, SIGHUP.
+// Changes to the terminal paired with their undo; restoring at exit and on signals, setting again after a stop.
 #pragma once
 
 #include <memory>
 
 namespace quorvale::terminal {
 
-// Takes the snapshot of stdin's modes and installs the restorers (atexit and the signal handlers).
-// The first call does the work; later calls only refresh which side is a terminal.
-void installRestorers(bool stdinIsTerminal, bool stdoutIsTerminal);
+// Takes the snapshot of stdin's modes and installs the restorers: atexit, and handlers for SIGINT,
+// SIGQUIT, SIGTERM, SIGHUP, SIGABRT and SIGPIPE (the reader of the output gone) that restore and then
+// end the program by the signal, and for SIGCONT that sets the program's modes again after a stop
+// (the shell put its own on meanwhile).
+// screenFd is the terminal that escape sequences go to (-1 for none). The first call does the work;
+// later calls only refresh which side is a terminal.
+void installRestorers(bool stdinIsTerminal, int screenFd);
 
 // Marks that the screen was changed (colours, cursor), so the reset goes out when the program ends.
 void noteScreenChanged();
@@ -24,8 +28,7 @@ void restoreTerminal();
 class ModeGuard {
 public:
     enum class Mode {
-        RawKeys,  // one key at a time, no echo, no line editing (signal keys still work)
-        NoEcho,   // lines as usual, not shown
+        Keys,  // one key at a time, no echo, no line editing by the terminal (signal keys still work)
     };
 
     explicit ModeGuard(Mode mode);

@@ -30,6 +30,10 @@ constexpr std::string_view kShowCursor = "\033[?25h";  // DECTCEM on
 std::string cursorUp(int lines);
 std::string cursorDown(int lines);
 
+// Line editing: BS n times, n blanks, BS n times: the last n columns typed erased, the cursor on the
+// first of them; nothing for n <= 0.
+std::string eraseBackward(int columns);
+
 // Colours ("color BF").
 constexpr std::string_view kResetColors = "\033[0m";  // SGR 0: the terminal's own colours
 // SGR with a text colour (30-37, 90-97) and a background colour (40-47, 100-107).

@@ -6,11 +6,13 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "console/input.h"
 #include "console/platform_console.h"
+#include "console/run_program.h"
 
 namespace {
 
@@ -97,6 +99,56 @@ int readSecret(Console& console) {
     return 0;
 }
 
+// An animation's wait, then a prompt: keys typed during the wait belong to the prompt.
+int readAfterWait(Console& console) {
+    console.write("loading\n");
+    console.sleep(400);
+    console.write("name:");
+    console.write("hex:" + hex(quorvale::readWord(console.in())) + "\n");
+    return 0;
+}
+
+// A box that appears after a wait, then a read: a key typed during the wait is for the read.
+int boxAfterWait(Console& console) {
+    console.write("ready\n");
+    console.sleep(400);
+    const int answer = askBox(console, quorvale::box::kOkCancel);
+    console.write("hex:" + hex(quorvale::readWord(console.in())) + "\n");
+    return answer;
+}
+
+// Writes each word read back as a name until the input ends.
+int sayNames(Console& console) {
+    try {
+        for (;;) console.write("name:" + quorvale::readWord(console.in()) + "\n");
+    } catch (const quorvale::InputEnded&) {
+    }
+    return 0;
+}
+
+// Colours and title set, then the target started; "back" when this program goes on after it.
+int startThenGoOn(Console& console, const std::string& target) {
+    console.command("title T");
+    console.command("color 1f");
+    console.command("start " + target);
+    console.write("back\n");
+    return 0;
+}
+
+int startThenEnd(Console& console, const std::string& target) {
+    console.write("before\n");
+    console.command("start " + target);
+    return 0;
+}
+
+// A failure escaping the program, with colours and hidden input in place.
+int failWithColours(Console& console) {
+    console.command("color 1f");
+    console.hideInput(true);
+    console.write("ready\n");
+    throw std::runtime_error("probe failure");
+}
+
 int runCommands(Console& console) {
     console.command("cls");
     console.command("title 标题");
@@ -125,6 +177,12 @@ int main(int argc, char** argv) {
     // A terminal that goes away then shows as the end of key reads, not as SIGHUP.
     if (scene == "box-nohup") std::signal(SIGHUP, SIG_IGN);
 
+    if (scene == "throw") return quorvale::runOnPlatformConsole("terminal_probe", failWithColours);
+    if (scene == "start-then-end") {
+        return quorvale::runOnPlatformConsole("terminal_probe",
+                                              [&](Console& console) { return startThenEnd(console, argument); });
+    }
+
     auto console = quorvale::makePlatformConsole();
     if (scene == "write") return writeText(*console);
     if (scene == "read") {
@@ -140,5 +198,9 @@ int main(int argc, char** argv) {
     if (scene == "secret") return readSecret(*console);
     if (scene == "commands") return runCommands(*console);
     if (scene == "start") return startTarget(*console, argument);
+    if (scene == "start-then-go-on") return startThenGoOn(*console, argument);
+    if (scene == "read-after-wait") return readAfterWait(*console);
+    if (scene == "box-after-wait") return boxAfterWait(*console);
+    if (scene == "say") return sayNames(*console);
     return 64;
 }

@@ -1,5 +1,6 @@
 // The terminal backend on a pseudo-terminal: transcoding, raw keys, boxes, restoring, and "start" through stub helpers.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -7,7 +8,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <ostream>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,6 +24,8 @@ namespace fs = std::filesystem;
 
 // The probe's path as the file system spells it (UTF-8), not as a GBK literal.
 const std::string kProbe = u8"" QUORVALE_PROBE_PATH;
+const std::string kLauncher = u8"" QUORVALE_LAUNCHER_PATH;
+const std::string kGuide = u8"" QUORVALE_GUIDE_PATH;
 
 // What the terminal shows of the reset at the end: terminal colours, cursor shown.
 const std::string kResetScreen = "\033[0m\033[?25h";
@@ -28,6 +33,32 @@ const std::string kResetScreen = "\033[0m\033[?25h";
 bool rawMode(const termios& modes) { return (modes.c_lflag & (ICANON | ECHO)) == 0; }
 
 bool echoOff(const termios& modes) { return (modes.c_lflag & ECHO) == 0; }
+
+bool lineMode(const termios& modes) { return (modes.c_lflag & (ICANON | ECHO)) == (ICANON | ECHO); }
+
+// What a box shows once it is wholly drawn and waits for its keys.
+const std::string kOkCancelButtons = u8"[确定] [取消]";
+const std::string kOkButton = u8"[确定]";
+
+// Runs argv with standard output sent to the file (standard input stays the terminal).
+std::vector<std::string> withOutputTo(const std::string& file, const std::vector<std::string>& argv) {
+    std::vector<std::string> command = {"/bin/sh", "-c", "out=$1; shift; exec \"$@\" > \"$out\"", "sh", file};
+    command.insert(command.end(), argv.begin(), argv.end());
+    return command;
+}
+
+// Runs argv with the bytes as its standard input (a pipe) and the terminal as its output.
+std::vector<std::string> withInputFrom(const std::string& printfFormat, const std::vector<std::string>& argv) {
+    std::vector<std::string> command = {"/bin/sh", "-c", "format=$1; shift; printf \"$format\" | exec \"$@\"", "sh",
+                                        printfFormat};
+    command.insert(command.end(), argv.begin(), argv.end());
+    return command;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 // Test names from the case tables, and the same name when a case is printed.
 template <typename Case>
@@ -86,17 +117,17 @@ TEST(TerminalPause, OneKeyWithoutEnterEndsTheWait) {
     ASSERT_TRUE(probe.waitForModes(rawMode));
     probe.type("x");
     EXPECT_TRUE(probe.waitFor("after-pause\r\n"));
-    expectModesRestored(probe);
     probe.type("abc\n\x04");
-    EXPECT_TRUE(probe.waitFor("hex:616263\r\neof"));
+    EXPECT_TRUE(probe.waitFor("abc\r\nhex:616263\r\neof"));
     EXPECT_EQ(exitCode(probe.waitExit()), 0);
+    expectModesRestored(probe);
 }
 
 TEST(TerminalPause, KeysTypedAfterTheKeyStayForTheNextRead) {
     PtySession probe({kProbe, "pause"});
     ASSERT_TRUE(probe.waitForModes(rawMode));
     probe.type("xabc def\n");
-    EXPECT_TRUE(probe.waitFor("after-pause\r\nhex:616263\r\nhex:646566\r\n"));
+    EXPECT_TRUE(probe.waitFor("after-pause\r\nabc def\r\nhex:616263\r\nhex:646566\r\n"));
     probe.type("\x04");
     EXPECT_EQ(exitCode(probe.waitExit()), 0);
 }
@@ -113,7 +144,7 @@ class TerminalBox : public ::testing::TestWithParam<BoxCase> {};
 TEST_P(TerminalBox, AnswersByKey) {
     const BoxCase& c = GetParam();
     PtySession probe({kProbe, c.scene});
-    ASSERT_TRUE(probe.waitForModes(rawMode));
+    ASSERT_TRUE(probe.waitFor(kOkButton));
     probe.type(c.keys);
     EXPECT_EQ(exitCode(probe.waitExit()), c.answer);
     EXPECT_NE(probe.output().find(c.answer == 1 ? "answer:OK" : "answer:Cancel"), std::string::npos);
@@ -131,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, TerminalBox,
 
 TEST(TerminalBoxDrawing, FrameWithCaptionTextAndButtonsIsDrawnThenErased) {
     PtySession probe({kProbe, "box"});
-    ASSERT_TRUE(probe.waitForModes(rawMode));
+    ASSERT_TRUE(probe.waitFor(kOkCancelButtons));
     const std::string drawn = probe.output();
     for (const char* part : {u8"+- 标题 -", u8"|  (?) 第一行", u8"|      第二行", u8"[确定] [取消]"}) {
         EXPECT_NE(drawn.find(part), std::string::npos) << part;
@@ -146,7 +177,7 @@ TEST(TerminalBoxDrawing, FrameWithCaptionTextAndButtonsIsDrawnThenErased) {
 
 TEST(TerminalBoxDrawing, TerminalGoneWhileWaitingCountsAsCancel) {
     PtySession probe({kProbe, "box-nohup"});
-    ASSERT_TRUE(probe.waitForModes(rawMode));
+    ASSERT_TRUE(probe.waitFor(kOkCancelButtons));
     probe.hangUp();
     EXPECT_EQ(exitCode(probe.waitExit()), 2);
 }
@@ -186,11 +217,14 @@ class TerminalRestore : public ::testing::TestWithParam<SignalCase> {};
 
 TEST_P(TerminalRestore, SignalRestoresModesAndColoursAndEndsTheProgramBySignal) {
     const SignalCase& c = GetParam();
+    // Quit and abort would leave a core file behind.
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
     PtySession probe({kProbe, "signal"});
     ASSERT_TRUE(probe.waitFor("ready"));
     ASSERT_TRUE(probe.waitForModes(rawMode));
     if (c.typed) {
-        probe.type("\x03");
+        probe.type(c.signal == SIGINT ? "\x03" : "\x1c");
     } else {
         kill(probe.pid(), c.signal);
     }
@@ -202,8 +236,10 @@ TEST_P(TerminalRestore, SignalRestoresModesAndColoursAndEndsTheProgramBySignal) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, TerminalRestore,
-                         ::testing::Values(SignalCase{"CtrlC", SIGINT, true}, SignalCase{"Term", SIGTERM, false},
-                                           SignalCase{"Hangup", SIGHUP, false}),
+                         ::testing::Values(SignalCase{"CtrlC", SIGINT, true},
+                                           SignalCase{"CtrlBackslash", SIGQUIT, true},
+                                           SignalCase{"Term", SIGTERM, false}, SignalCase{"Hangup", SIGHUP, false},
+                                           SignalCase{"Abort", SIGABRT, false}),
                          caseName<SignalCase>);
 
 TEST(TerminalRestoreAtExit, ColoursAndHiddenInputLeftInPlaceAreUndoneWhenTheProgramEnds) {
@@ -213,6 +249,37 @@ TEST(TerminalRestoreAtExit, ColoursAndHiddenInputLeftInPlaceAreUndoneWhenTheProg
     const std::string& output = probe.output();
     ASSERT_GE(output.size(), kResetScreen.size());
     EXPECT_EQ(output.substr(output.size() - kResetScreen.size()), kResetScreen);
+}
+
+// The reader of the output (`| head`) ends first: the next write ends the program by SIGPIPE, and the
+// keyboard's terminal is left as it was found.
+TEST(TerminalRestoreOutputGone, ReaderOfThePipeGoneLeavesTheTerminalAsFound) {
+    PtySession probe({"/bin/sh", "-c", "\"$0\" read | head -c 1 >/dev/null", kProbe});
+    ASSERT_TRUE(probe.waitForModes(rawMode));
+    // Lines until a write finds the pipe closed (head leaves after the first byte).
+    const tcflag_t found = probe.initialModes().c_lflag;
+    for (int i = 0; i < 40; ++i) {
+        probe.type("a\r");
+        if (probe.waitForModes([&](const termios& modes) { return modes.c_lflag == found; }, 50)) break;
+    }
+    EXPECT_NE(probe.waitExit(), -1);
+    expectModesRestored(probe);
+}
+
+// Stopped (Ctrl+Z) and continued (fg): the shell's modes, put on meanwhile, give way to the program's.
+TEST(TerminalStop, ModesAreSetAgainWhenTheProgramContinues) {
+    PtySession probe({kProbe, "read"});
+    ASSERT_TRUE(probe.waitForModes(rawMode));
+    kill(probe.pid(), SIGSTOP);
+    ASSERT_EQ(tcsetattr(probe.terminal(), TCSANOW, &probe.initialModes()), 0);
+    kill(probe.pid(), SIGCONT);
+    ASSERT_TRUE(probe.waitForModes(rawMode));
+    probe.type("ab\r");
+    EXPECT_TRUE(probe.waitFor("ab\r\nhex:6162\r\n")) << probe.output();
+    EXPECT_EQ(probe.output(), "ab\r\nhex:6162\r\n");
+    probe.type("\x04");
+    EXPECT_EQ(exitCode(probe.waitExit()), 0);
+    expectModesRestored(probe);
 }
 
 // Without a terminal: plain UTF-8 lines, no escape sequence, no waiting for keys, OK/Cancel is Cancel.
@@ -244,6 +311,13 @@ INSTANTIATE_TEST_SUITE_P(
                       PipeCase{"CommandsSendNothing", "commands", "", "done\n", 0}),
     caseName<PipeCase>);
 
+// With no terminal to ask, the box that says why a start failed is written as lines.
+TEST(WithoutTerminalStart, FailureIsWrittenAsTheBoxLines) {
+    const PipeRun run = runWithPipes({kProbe, "start", "Tarrowby.exe"}, "");
+    EXPECT_EQ(run.output, u8"无法打开\n系统找不到文件 Tarrowby.exe。\nno-children\n");
+    EXPECT_EQ(exitCode(run.status), 0);
+}
+
 // "start" through stub helpers: each stub records its arguments, one per line, into argv.txt.
 struct StartCase {
     const char* name;
@@ -252,7 +326,7 @@ struct StartCase {
     const char* stub;                    // helper found in PATH; null for none
     const char* file;                    // made beside the probe (sibling program or document); null for none
     std::vector<std::string> arguments;  // what the stub must receive; "{dir}" stands for the probe's folder
-    bool cannotOpen;                     // the "cannot find" line instead
+    const char* boxText;                 // the line of the box that says why it cannot be opened; null for none
 };
 
 class TerminalStart : public ::testing::TestWithParam<StartCase> {
@@ -299,14 +373,19 @@ TEST_P(TerminalStart, ReachesTheHelperWithoutAShellAndLeavesNoChild) {
     environment["PATH"] = (dir_ / "stubs").string();
 
     PtySession probe({(dir_ / "probe").string(), "start", c.target}, environment, dir_.string());
-    EXPECT_EQ(exitCode(probe.waitExit()), 0);
-    EXPECT_NE(probe.output().find("no-children"), std::string::npos);
-    if (c.cannotOpen) {
-        EXPECT_NE(probe.output().find(std::string(u8"系统找不到文件 ") + c.target + u8"。\r\n"), std::string::npos)
-            << probe.output();
+    if (c.boxText != nullptr) {
+        // The box stays until it is answered.
+        ASSERT_TRUE(probe.waitFor(kOkButton)) << probe.output();
+        EXPECT_NE(probe.output().find(c.boxText), std::string::npos) << probe.output();
+        EXPECT_FALSE(probe.waitFor("no-children", 200));
+        probe.type("x");
+        EXPECT_EQ(exitCode(probe.waitExit()), 0);
+        EXPECT_NE(probe.output().find("no-children"), std::string::npos);
         EXPECT_FALSE(fs::exists(dir_ / "argv.txt"));
         return;
     }
+    EXPECT_EQ(exitCode(probe.waitExit()), 0);
+    EXPECT_NE(probe.output().find("no-children"), std::string::npos);
     std::vector<std::string> expected;
     for (std::string argument : c.arguments) {
         if (argument.rfind("{dir}", 0) == 0) argument.replace(0, 5, dir_.string());
@@ -318,43 +397,259 @@ TEST_P(TerminalStart, ReachesTheHelperWithoutAShellAndLeavesNoChild) {
 
 const char* const kShellTarget = "https://example.invalid/a;touch pwned;$(touch pwned)`touch pwned`";
 
+INSTANTIATE_TEST_SUITE_P(Targets, TerminalStart,
+                         ::testing::Values(StartCase{"SuiteProgramInTmux",
+                                                     "Tarrowby.exe",
+                                                     {{"TMUX", "/tmp/tmux-0/default,1,0"}},
+                                                     "tmux",
+                                                     "Tarrowby",
+                                                     {"new-window", "{dir}/Tarrowby"},
+                                                     nullptr},
+                                           StartCase{"SuiteProgramWithDisplay",
+                                                     "QuorvaleHalcyra.exe",
+                                                     {{"DISPLAY", ":0"}},
+                                                     "x-terminal-emulator",
+                                                     "QuorvaleHalcyra",
+                                                     {"-e", "{dir}/QuorvaleHalcyra"},
+                                                     nullptr},
+                                           StartCase{"Document",
+                                                     "aQuillabyMusic.mp3",
+                                                     {{"DISPLAY", ":0"}},
+                                                     "xdg-open",
+                                                     "aQuillabyMusic.mp3",
+                                                     {"aQuillabyMusic.mp3"},
+                                                     nullptr},
+                                           StartCase{"ShellCharactersStayOneLiteralArgument",
+                                                     kShellTarget,
+                                                     {{"WAYLAND_DISPLAY", "wayland-0"}},
+                                                     "xdg-open",
+                                                     nullptr,
+                                                     {kShellTarget},
+                                                     nullptr},
+                                           StartCase{"NoDisplayForADocument",
+                                                     "aQuillabyMusic.mp3",
+                                                     {},
+                                                     "xdg-open",
+                                                     "aQuillabyMusic.mp3",
+                                                     {},
+                                                     u8"这台机器没有图形界面,没有程序可以打开它。"},
+                                           StartCase{"HelperMissing",
+                                                     "Tarrowby.exe",
+                                                     {{"TMUX", "/tmp/tmux-0/default,1,0"}},
+                                                     nullptr,
+                                                     "Tarrowby",
+                                                     {},
+                                                     u8"这台机器上没有可以打开它的程序(tmux)。"},
+                                           StartCase{"SiblingMissing",
+                                                     "Tarrowby.exe",
+                                                     {{"TMUX", "/tmp/tmux-0/default,1,0"}},
+                                                     "tmux",
+                                                     nullptr,
+                                                     {},
+                                                     u8"(x) 系统找不到文件 Tarrowby.exe。"},
+                                           StartCase{"SiblingMissingOnAPlainTerminal",
+                                                     "Tarrowby.exe",
+                                                     {},
+                                                     nullptr,
+                                                     nullptr,
+                                                     {},
+                                                     u8"系统找不到文件 Tarrowby.exe。"},
+                                           StartCase{"DocumentMissing",
+                                                     "aQuillabyMusic.mp3",
+                                                     {{"DISPLAY", ":0"}},
+                                                     "xdg-open",
+                                                     nullptr,
+                                                     {},
+                                                     u8"系统找不到文件 aQuillabyMusic.mp3。"}),
+                         caseName<StartCase>);
+
+TEST(TerminalKeyboard, KeysTypedDuringAWaitAreNotShownUntilThePromptThenCountOnce) {
+    PtySession probe({kProbe, "read-after-wait"});
+    ASSERT_TRUE(probe.waitFor("loading\r\n"));
+    probe.type("Bob");
+    ASSERT_TRUE(probe.waitFor("name:Bob"));
+    EXPECT_EQ(probe.output().find("Bob"), probe.output().find("name:") + 5) << probe.output();
+    probe.type("\r");
+    EXPECT_TRUE(probe.waitFor("name:Bob\r\nhex:426F62\r\n"));
+    EXPECT_EQ(exitCode(probe.waitExit()), 0);
+    expectModesRestored(probe);
+}
+
+struct EditCase {
+    const char* name;
+    const char* keys;
+    const char* echo;  // what the terminal shows of the line
+    const char* word;  // the GBK bytes read, in hex
+};
+
+class TerminalLineEditing : public ::testing::TestWithParam<EditCase> {};
+
+TEST_P(TerminalLineEditing, TheProgramEditsTheLine) {
+    const EditCase& c = GetParam();
+    PtySession probe({kProbe, "read"});
+    ASSERT_TRUE(probe.waitForModes(rawMode));
+    probe.type(c.keys);
+    EXPECT_TRUE(probe.waitFor(std::string(c.echo) + "\r\nhex:" + c.word + "\r\n")) << probe.output();
+    probe.type("\x04");
+    EXPECT_EQ(exitCode(probe.waitExit()), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(
-    Targets, TerminalStart,
-    ::testing::Values(
-        StartCase{"SuiteProgramInTmux",
-                  "Tarrowby.exe",
-                  {{"TMUX", "/tmp/tmux-0/default,1,0"}},
-                  "tmux",
-                  "Tarrowby",
-                  {"new-window", "{dir}/Tarrowby"},
-                  false},
-        StartCase{"SuiteProgramWithDisplay",
-                  "QuorvaleHalcyra.exe",
-                  {{"DISPLAY", ":0"}},
-                  "x-terminal-emulator",
-                  "QuorvaleHalcyra",
-                  {"-e", "{dir}/QuorvaleHalcyra"},
-                  false},
-        StartCase{"Document",
-                  "aQuillabyMusic.mp3",
-                  {{"DISPLAY", ":0"}},
-                  "xdg-open",
-                  "aQuillabyMusic.mp3",
-                  {"aQuillabyMusic.mp3"},
-                  false},
-        StartCase{"ShellCharactersStayOneLiteralArgument",
-                  kShellTarget,
-                  {{"WAYLAND_DISPLAY", "wayland-0"}},
-                  "xdg-open",
-                  nullptr,
-                  {kShellTarget},
-                  false},
-        StartCase{"NoWindowToOpenIn", "Tarrowby.exe", {}, "x-terminal-emulator", "Tarrowby", {}, true},
-        StartCase{
-            "HelperMissing", "Tarrowby.exe", {{"TMUX", "/tmp/tmux-0/default,1,0"}}, nullptr, "Tarrowby", {}, true},
-        StartCase{"SiblingMissing", "Tarrowby.exe", {{"TMUX", "/tmp/tmux-0/default,1,0"}}, "tmux", nullptr, {}, true},
-        StartCase{"DocumentMissing", "aQuillabyMusic.mp3", {{"DISPLAY", ":0"}}, "xdg-open", nullptr, {}, true}),
-    caseName<StartCase>);
+    Keys, TerminalLineEditing,
+    ::testing::Values(EditCase{"BackspaceTakesAChineseCharacterWhole", u8"中文\x7fx\r", u8"中文\b\b  \b\bx", "D6D078"},
+                      EditCase{"CtrlUTakesTheLine", "ab\x15z\r", "ab\b\b  \b\bz", "7A"},
+                      EditCase{"ArrowsAndControlKeysAreIgnored", "a\x1b[D\x01\x1bOPb\r", "ab", "6162"},
+                      EditCase{"CtrlDWithTextIsIgnored",
+                               "a\x04"
+                               "b\r",
+                               "ab", "6162"}),
+    caseName<EditCase>);
+
+TEST(TerminalBoxKeys, KeyTypedBeforeTheBoxDoesNotAnswerItAndStaysForTheNextRead) {
+    PtySession probe({kProbe, "box-after-wait"});
+    ASSERT_TRUE(probe.waitFor("ready\r\n"));
+    probe.type("y");
+    ASSERT_TRUE(probe.waitFor(kOkCancelButtons));
+    EXPECT_FALSE(probe.waitFor("answer:", 200));
+    probe.type("n");
+    ASSERT_TRUE(probe.waitFor("answer:Cancel\r\n"));
+    probe.type("\r");
+    EXPECT_TRUE(probe.waitFor("answer:Cancel\r\ny\r\nhex:79\r\n")) << probe.output();
+    EXPECT_EQ(exitCode(probe.waitExit()), 2);
+}
+
+TEST(TerminalBoxRedirected, BoxIsDrawnAndAnsweredOnTheTerminalWhileOutputGoesToAFile) {
+    const std::string file = (fs::temp_directory_path() / ("quorvale-box-" + std::to_string(getpid()))).string();
+    PtySession probe(withOutputTo(file, {kProbe, "box"}));
+    ASSERT_TRUE(probe.waitFor(kOkCancelButtons));
+    EXPECT_NE(probe.output().find(u8"第一行"), std::string::npos);
+    probe.type("y");
+    EXPECT_EQ(exitCode(probe.waitExit()), 1);
+    EXPECT_EQ(readFile(file), "answer:OK\n");
+    EXPECT_EQ(probe.output().find("answer"), std::string::npos);
+    expectModesRestored(probe);
+    fs::remove(file);
+}
+
+TEST(TerminalControlBytes, EscapeAndBellInANameNeverReachTheTerminal) {
+    PtySession probe(withInputFrom("T\\033]2;pwn\\007om\\n", {kProbe, "say"}));
+    EXPECT_EQ(exitCode(probe.waitExit()), 0);
+    EXPECT_EQ(probe.output(), "name:T?]2;pwn?om\r\n");
+}
+
+TEST(TerminalFailure, AnEscapingErrorRestoresTheTerminalThenReportsOneLine) {
+    PtySession probe({kProbe, "throw"});
+    EXPECT_EQ(exitCode(probe.waitExit()), 1);
+    expectModesRestored(probe);
+    const std::string& output = probe.output();
+    const std::size_t reset = output.find(kResetScreen, output.find("ready"));
+    ASSERT_NE(reset, std::string::npos) << output;
+    EXPECT_EQ(output.substr(reset + kResetScreen.size()), "terminal_probe: ended by an error: probe failure\r\n");
+}
+
+// A program of the suite started on a plain terminal (no tmux, no display): it runs right here.
+class StartInThisTerminal : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "quorvale-here-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        fs::copy_file(kProbe, dir_ / "probe");
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    void makeSibling(const std::string& script) {
+        std::ofstream(dir_ / "Quorvale") << "#!/bin/sh\n" << script;
+        fs::permissions(dir_ / "Quorvale", fs::perms::owner_all);
+    }
+
+    std::string probePath() const { return (dir_ / "probe").string(); }
+
+    fs::path dir_;
+};
+
+TEST_F(StartInThisTerminal, CallerThatEndsRightAfterHandsItsProcessAndTerminalOver) {
+    makeSibling("printf 'sibling %s\\n' \"$$\"\n");
+    PtySession probe({probePath(), "start-then-end", "Quorvale.exe"});
+    EXPECT_EQ(exitCode(probe.waitExit()), 0);
+    EXPECT_EQ(probe.output(), "before\r\nsibling " + std::to_string(probe.pid()) + "\r\n");
+    expectModesRestored(probe);
+}
+
+struct ForegroundCase {
+    const char* name;
+    const char* keys;  // typed while the started program reads a line
+    bool finished;     // the started program got its line (not interrupted)
+};
+
+class StartInThisTerminalThenGoOn : public StartInThisTerminal, public ::testing::WithParamInterface<ForegroundCase> {};
+
+TEST_P(StartInThisTerminalThenGoOn, StartedProgramGetsTheTerminalAsFoundThenTheCallerTakesItBack) {
+    const ForegroundCase& c = GetParam();
+    makeSibling("printf 'sibling\\n'; read line; printf 'got %s\\n' \"$line\"\n");
+    PtySession probe({probePath(), "start-then-go-on", "Quorvale.exe"});
+    ASSERT_TRUE(probe.waitFor("sibling\r\n"));
+    ASSERT_TRUE(probe.waitForModes(lineMode));
+    probe.type(c.keys);
+    ASSERT_TRUE(probe.waitFor("back\r\n")) << probe.output();
+    EXPECT_EQ(exitCode(probe.waitExit()), 0);
+    const std::string& output = probe.output();
+    EXPECT_EQ(output.find("got hi") != std::string::npos, c.finished) << output;
+    // Handed over with colours, cursor and title reset; taken back with title and colours set again.
+    EXPECT_NE(output.find("\033[0m\033[?25h\033[23;0tsibling\r\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("\033[22;0t\033]2;T\a\033[97;44mback\r\n"), std::string::npos) << output;
+    expectModesRestored(probe);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, StartInThisTerminalThenGoOn,
+                         ::testing::Values(ForegroundCase{"LineTyped", "hi\n", true},
+                                           ForegroundCase{"CtrlCEndsOnlyTheStartedProgram", "\x03", false}),
+                         caseName<ForegroundCase>);
+
+// The real programs on a plain terminal: the name and the launch number typed during the loading
+// animation, then the Shell's opening in the same process on the same terminal. Slow: the Launcher's
+// animation and greeting take about fifteen seconds.
+TEST(PlainTerminalHandover, LauncherItemOneRunsTheShellOnTheSameTerminal) {
+    constexpr int kLongMs = 30000;
+    PtySession launcher({kLauncher});
+    ASSERT_TRUE(launcher.waitFor("|"));
+    launcher.type("Bob\r1\r");
+    ASSERT_TRUE(launcher.waitFor(u8"你好, Bob !", kLongMs)) << launcher.output();
+    ASSERT_TRUE(launcher.waitFor(u8"A.我是新用户", kLongMs)) << launcher.output();
+    const std::string& output = launcher.output();
+    EXPECT_EQ(output.find("Bob"), output.rfind(u8"用户名:") + std::string(u8"用户名:").size()) << output;
+    EXPECT_EQ(output.find(u8"系统找不到文件"), std::string::npos);
+    launcher.type("\x1c");
+    const int status = launcher.waitExit();
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), SIGQUIT);
+    expectModesRestored(launcher);
+}
+
+// Any key at any read, then Ctrl+\ wherever the program is: it goes on or ends cleanly, and the
+// terminal is left as it was found.
+TEST(TerminalRobustness, GuideUnderRandomKeysThenCtrlBackslashLeavesTheTerminalAsFound) {
+    const std::string keys[] = {"1",    "2",    "3",          "A",         "z",    "\r",     " ",
+                                "\x7f", "\x15", "\x1b",       "\x1b[A",    "\x01", "\x1bOP", "\t",
+                                u8"中", u8"😀",  "\x1b]2;x\a", "\x1b[200~", "\x04"};
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    for (unsigned seed = 0; seed < 6; ++seed) {
+        std::mt19937 rng(seed);
+        PtySession guide({kGuide});
+        ASSERT_TRUE(guide.waitForModes(rawMode));
+        std::string typed;
+        for (int i = 0; i < 30; ++i) typed += keys[rng() % std::size(keys)];
+        guide.type(typed);
+        // A moment of random length, in which the pasted title sequence never reaches the terminal.
+        EXPECT_FALSE(guide.waitFor("\x1b]2;x\a", static_cast<int>(rng() % 300)));
+        guide.type("\x1c");
+        const int status = guide.waitExit();
+        SCOPED_TRACE(::testing::PrintToString(typed));
+        EXPECT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == SIGQUIT) || exitCode(status) == 0) << status;
+        expectModesRestored(guide);
+    }
+}
 
 }  // namespace
 }  // namespace quorvale::pty
