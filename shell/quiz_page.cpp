@@ -1,8 +1,8 @@
 // The arithmetic quiz page (D): a problem drawn from the clock, one answer, 50 score for a right one.
 #include <cstdio>
-#include <random>
 
 #include "console/input.h"
+#include "shell/crt_random.h"
 #include "shell/pages.h"
 #include "shell/quiz.h"
 #include "shell/screens.h"
@@ -15,11 +15,11 @@ constexpr int kSyncMs = 2000;
 constexpr int kWinMs = 500;
 constexpr std::int32_t kWinScore = 50;
 
-// Seeds a generator with the time and draws once. The generator's sequence for a seed is the same
-// on every platform, so a given second gives the same value everywhere.
-std::int32_t drawFromClock(std::time_t seconds, std::uint32_t range) {
-    std::mt19937 generator(static_cast<std::uint32_t>(seconds));
-    return static_cast<std::int32_t>(generator() % range) + 1;
+// Seeds the generator with the time (as srand takes it, cut to 32 bits) and draws once, so a given
+// second gives the same value on every platform as on the original one.
+std::int32_t drawFromClock(std::time_t seconds, std::int32_t range) {
+    CrtRandom generator(static_cast<std::uint32_t>(seconds));
+    return generator.next() % range + 1;
 }
 
 std::string problemLine(const QuizProblem& p) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <sstream>
 
+#include "shell/crt_random.h"
 #include "shell/pages.h"
 #include "shell/quiz.h"
 #include "tests/shell_fixture.h"
@@ -73,6 +74,32 @@ std::time_t startFor(const std::function<bool(const shell::QuizProblem&)>& wante
     }
     ADD_FAILURE() << "no clock start gives the wanted problem";
     return kJune15;
+}
+
+// Draws worked out by hand from holdrand = holdrand * 214013 + 2531011, a draw being bits 16 to 30.
+TEST(CrtRandom, DrawsTheCRuntimeSequence) {
+    const struct {
+        std::uint32_t seed;
+        std::int32_t draws[3];
+    } cases[] = {
+        {0, {38, 7719, 21238}},
+        {1, {41, 18467, 6334}},
+        {12345, {7584, 19164, 25795}},
+        {0xffffffffu, {35, 29739, 3374}},  // the state wraps at 32 bits
+    };
+    for (const auto& c : cases) {
+        shell::CrtRandom generator(c.seed);
+        for (std::int32_t expected : c.draws) EXPECT_EQ(generator.next(), expected) << "seed " << c.seed;
+    }
+}
+
+TEST(Quiz, ProblemIsOneDrawAfterEachSeeding) {
+    // Seed 1 draws 41 first: 41 % 1000 + 1 and 41 % 4 + 1; seed 0 draws 38; seed 2 draws 45.
+    EXPECT_EQ(line(shell::quizProblem(1, 0, 0)), "42 * 39 = x");
+    EXPECT_EQ(line(shell::quizProblem(0, 1, 2)), "39 - 42 = x");
+    // A clock past 2^32 seconds is cut to 32 bits, as srand takes it.
+    const std::time_t wrapped = static_cast<std::time_t>(1) << 32;
+    EXPECT_EQ(line(shell::quizProblem(wrapped + 1, wrapped, wrapped)), "42 * 39 = x");
 }
 
 TEST(Quiz, ResultTruncatesDivisionAndKeepsTheSign) {
