@@ -1,5 +1,5 @@
 // Layout of the terminal's message box: frame, caption, marker, text lines, buttons, widths in columns.
-#include "console/terminal/box_layout.h"
+#include "console/box_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "console/console.h"
 
-namespace quorvale::terminal {
+namespace quorvale {
 namespace {
 
 TEST(GbkColumns, ChineseCharactersTakeTwoColumns) {
@@ -55,4 +55,4 @@ TEST(LayoutBox, EmptyCaptionAndControlBytesKeepTheFrameStraight) {
 }
 
 }  // namespace
-}  // namespace quorvale::terminal
+}  // namespace quorvale

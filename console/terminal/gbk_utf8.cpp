@@ -9,10 +9,6 @@
 namespace quorvale::terminal {
 namespace {
 
-bool isGbkLead(unsigned char byte) { return byte >= 0x81 && byte <= 0xfe; }
-
-bool isGbkTrail(unsigned char byte) { return (byte >= 0x40 && byte <= 0x7e) || (byte >= 0x80 && byte <= 0xfe); }
-
 // Length of the UTF-8 sequence a lead byte starts; 0 for a byte that cannot start one.
 std::size_t utf8SequenceLength(unsigned char byte) {
     if (byte < 0x80) return 1;
@@ -28,26 +24,8 @@ const char* encodingName(Encoding encoding) { return encoding == Encoding::Gbk ?
 
 }  // namespace
 
-std::size_t gbkCharacterLength(std::string_view gbk) {
-    if (gbk.empty()) return 0;
-    return gbk.size() >= 2 && isGbkLead(byteAt(gbk, 0)) && isGbkTrail(byteAt(gbk, 1)) ? 2 : 1;
-}
-
 std::size_t incompleteTail(std::string_view text, Encoding encoding) {
-    if (encoding == Encoding::Gbk) {
-        // Walk the characters from the front: only there is it known which byte is a lead byte.
-        std::size_t i = 0;
-        while (i < text.size()) {
-            if (!isGbkLead(byteAt(text, i))) {
-                ++i;
-            } else if (i + 1 == text.size()) {
-                return 1;
-            } else {
-                i += 2;
-            }
-        }
-        return 0;
-    }
+    if (encoding == Encoding::Gbk) return gbkIncompleteTail(text);
     // UTF-8 marks its lead bytes: look back over at most three continuation bytes.
     for (std::size_t back = 1; back <= 4 && back <= text.size(); ++back) {
         const unsigned char byte = byteAt(text, text.size() - back);

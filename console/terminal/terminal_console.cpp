@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "console/platform_console.h"
-#include "console/terminal/box_layout.h"
+#include "console/box_layout.h"
 #include "console/terminal/command_line.h"
 #include "console/terminal/console_colors.h"
 #include "console/terminal/control_bytes.h"

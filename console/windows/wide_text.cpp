@@ -6,11 +6,9 @@
 #include <algorithm>
 #include <climits>
 
-namespace quorvale {
+#include "console/gbk_text.h"
 
-namespace {
-constexpr UINT kGbkCodePage = 936;
-}  // namespace
+namespace quorvale {
 
 std::wstring wideFromGbk(std::string_view gbk) {
     // The call takes an int length; console texts are far shorter than that.
@@ -24,6 +22,20 @@ std::wstring wideFromGbk(std::string_view gbk) {
     }
     std::wstring wide(static_cast<std::size_t>(wideSize), L'\0');
     MultiByteToWideChar(kGbkCodePage, 0, gbk.data(), size, wide.data(), wideSize);
+    return wide;
+}
+
+std::wstring WideFromGbkPieces::convert(std::string_view piece) {
+    held_.append(piece);
+    const std::size_t complete = held_.size() - gbkIncompleteTail(held_);
+    std::wstring wide = wideFromGbk(std::string_view(held_).substr(0, complete));
+    held_.erase(0, complete);
+    return wide;
+}
+
+std::wstring WideFromGbkPieces::finish() {
+    std::wstring wide = wideFromGbk(held_);
+    held_.clear();
     return wide;
 }
 

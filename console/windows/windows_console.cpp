@@ -1,14 +1,18 @@
-// Windows console backend: GBK bytes to standard output unchanged, console commands through the
-// command interpreter, Sleep for waits, message boxes through the wide-character call.
+// Windows console backend: text to the console as UTF-16 (GBK bytes unchanged to a pipe or a file), console
+// commands through the command interpreter as UTF-16, Sleep for waits, message boxes through the wide call
+// or, with no desktop to show them, drawn in the console.
 #include <windows.h>
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "console/platform_console.h"
+#include "console/windows/console_box.h"
+#include "console/windows/console_output.h"
 #include "console/windows/wide_text.h"
 
 namespace quorvale {
@@ -20,9 +24,6 @@ static_assert(box::kIconError == MB_ICONERROR && box::kIconQuestion == MB_ICONQU
               box::kIconInformation == MB_ICONINFORMATION);
 static_assert(box::kButtonMask == MB_TYPEMASK && box::kIconMask == MB_ICONMASK);
 static_assert(box::kAnswerOk == IDOK && box::kAnswerCancel == IDCANCEL);
-
-// Every text is GBK: the console shows it in code page 936 whatever the system's default is.
-constexpr UINT kGbkCodePage = 936;
 
 // The console settings this backend changes, as they were before. They are put back when the
 // program ends, and also on Ctrl+C or when the window is closed (from the control-handler thread).
@@ -51,9 +52,14 @@ BOOL WINAPI restoreOnControlEvent(DWORD /*event*/) {
     return FALSE;  // the default handler then ends the program as usual
 }
 
+bool isConsole(DWORD standardHandle) {
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(standardHandle), &mode) != 0;
+}
+
 class WindowsConsole : public Console {
 public:
-    WindowsConsole() {
+    WindowsConsole() : output_(GetStdHandle(STD_OUTPUT_HANDLE)), outputIsConsole_(isConsole(STD_OUTPUT_HANDLE)) {
         saved.inputCodePage = GetConsoleCP();
         saved.outputCodePage = GetConsoleOutputCP();
         if (saved.inputCodePage != 0) {
@@ -66,6 +72,7 @@ public:
     }
 
     ~WindowsConsole() override {
+        if (outputIsConsole_) writeToConsole(output_, wide_.finish());
         std::fflush(stdout);
         restoreConsole();
         SetConsoleCtrlHandler(restoreOnControlEvent, FALSE);
@@ -74,7 +81,13 @@ public:
     WindowsConsole(const WindowsConsole&) = delete;
     WindowsConsole& operator=(const WindowsConsole&) = delete;
 
+    // A console gets UTF-16, so the text shows right whatever the ANSI code page and the C runtime's
+    // narrow output do with it; a pipe or a file gets the GBK bytes.
     void write(std::string_view gbk) override {
+        if (outputIsConsole_) {
+            writeToConsole(output_, wide_.convert(gbk));
+            return;
+        }
         std::fwrite(gbk.data(), 1, gbk.size(), stdout);
         std::fflush(stdout);
     }
@@ -83,7 +96,7 @@ public:
 
     void command(std::string_view line) override {
         std::fflush(stdout);
-        static_cast<void>(std::system(std::string(line).c_str()));
+        static_cast<void>(_wsystem(wideFromGbk(line).c_str()));
     }
 
     void sleep(int ms) override {
@@ -95,9 +108,14 @@ public:
         std::fflush(stdout);
         const std::wstring wideText = wideFromGbk(text);
         const std::wstring wideCaption = wideFromGbk(caption);
-        // A box that cannot be shown answers 0, which counts as Cancel.
         const int answer = MessageBoxW(nullptr, wideText.c_str(), wideCaption.c_str(), type);
-        return answer == IDOK ? box::kAnswerOk : box::kAnswerCancel;
+        if (answer > 0) return answer == IDOK ? box::kAnswerOk : box::kAnswerCancel;
+        // No window could be shown (no desktop; the call answers 0, or -1 under wine): the box is drawn in
+        // the console and answered there, or, with no console to ask either, written as lines, an
+        // OK/Cancel box counting as Cancel.
+        if (const std::optional<int> consoleAnswer = runConsoleBox(text, caption, type)) return *consoleAnswer;
+        write(std::string(caption) + "\n" + std::string(text) + "\n");
+        return (type & box::kButtonMask) == box::kOkCancel ? box::kAnswerCancel : box::kAnswerOk;
     }
 
     std::time_t now() override { return std::time(nullptr); }
@@ -115,8 +133,15 @@ public:
             SetConsoleMode(input, mode & ~static_cast<DWORD>(ENABLE_ECHO_INPUT));
         } else if (saved.echoHidden.exchange(false)) {
             SetConsoleMode(input, saved.inputMode.load());
+            // The Enter that ended the hidden line was not echoed either: move on to a new line for it.
+            write("\n");
         }
     }
+
+private:
+    HANDLE output_;
+    bool outputIsConsole_;
+    WideFromGbkPieces wide_;
 };
 
 }  // namespace

@@ -1,9 +1,16 @@
-// Message-box texts: GBK bytes become the right wide characters whatever the system's ANSI code page.
+// Console and box texts: GBK bytes become the right wide characters whatever the system's ANSI code page,
+// also when they come one byte at a time.
 #include "console/windows/wide_text.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/windows/console_box.h"
 
 namespace quorvale {
 namespace {
@@ -22,6 +29,50 @@ TEST(WideFromGbk, ConvertsFromCodePage936) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(wideFromGbk(c.gbk), c.wide) << c.gbk;
+    }
+}
+
+// The typewriter writes one byte at a time: a lead byte waits for its trail byte, never shown alone.
+TEST(WideFromGbkPieces, HoldsALeadByteUntilItsTrailByteComes) {
+    const std::string text = "A工\n作室";
+    WideFromGbkPieces byByte;
+    std::wstring shown;
+    std::vector<std::wstring> steps;
+    for (char byte : text) {
+        steps.push_back(byByte.convert(std::string_view(&byte, 1)));
+        shown += steps.back();
+    }
+    EXPECT_EQ(shown + byByte.finish(), L"A\u5de5\n\u4f5c\u5ba4");
+    const std::vector<std::wstring> expected = {L"A", L"", L"\u5de5", L"\n", L"", L"\u4f5c", L"", L"\u5ba4"};
+    EXPECT_EQ(steps, expected);
+}
+
+TEST(WideFromGbkPieces, ALeadByteLeftAtTheEndIsShownAsOneReplacement) {
+    WideFromGbkPieces pieces;
+    EXPECT_EQ(pieces.convert("ok\xb9"), L"ok");
+    EXPECT_EQ(pieces.finish().size(), 1u);
+    EXPECT_EQ(pieces.convert("ab"), L"ab");  // nothing is left over from before
+}
+
+TEST(ConsoleBoxAnswer, FollowsTheTerminalBoxKeys) {
+    struct Case {
+        ConsoleKey key;
+        bool okCancel;
+        std::optional<int> answer;
+    };
+    const Case cases[] = {
+        {{VK_RETURN, L'\r'}, true, box::kAnswerOk}, {{'Y', L'y'}, true, box::kAnswerOk},
+        {{'Y', L'Y'}, true, box::kAnswerOk},        {{VK_ESCAPE, L'\x1b'}, true, box::kAnswerCancel},
+        {{'N', L'n'}, true, box::kAnswerCancel},    {{'X', L'x'}, true, std::nullopt},  // other keys are ignored
+        {{VK_SPACE, L' '}, true, std::nullopt},     {{VK_F1, 0}, true, std::nullopt},
+        {{VK_SHIFT, 0}, true, std::nullopt},        {{'X', L'x'}, false, box::kAnswerOk},  // OK-only: any key
+        {{VK_F1, 0}, false, box::kAnswerOk},        {{VK_ESCAPE, L'\x1b'}, false, box::kAnswerOk},
+        {{VK_SHIFT, 0}, false, std::nullopt},  // a modifier alone is no key press yet
+        {{VK_CONTROL, 0}, false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(consoleBoxAnswer(c.key, c.okCancel), c.answer)
+            << "key " << c.key.virtualKey << (c.okCancel ? " OK/Cancel" : " OK");
     }
 }
 

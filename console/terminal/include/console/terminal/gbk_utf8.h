@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/gbk_text.h"
+
 namespace quorvale::terminal {
 
 enum class Encoding { Gbk, Utf8 };
@@ -35,8 +37,8 @@ inline bool isUtf8Continuation(unsigned char byte) { return (byte & 0xc0) == 0x8
 // A whole GBK text in UTF-8 (titles, start targets, box lines).
 std::string gbkToUtf8(std::string_view gbk);
 
-// Bytes of the GBK character at the front of the text: 2 for a lead byte with its trail byte, else 1.
-std::size_t gbkCharacterLength(std::string_view gbk);
+// Where GBK characters begin and end (shared with the Windows backend).
+using quorvale::gbkCharacterLength;
 
 // How many bytes at the end of the text start a character that is not complete yet.
 std::size_t incompleteTail(std::string_view text, Encoding encoding);

@@ -1,12 +1,13 @@
-// Message box layout: measures GBK text in terminal columns and frames it with ASCII, which every terminal draws alike.
-#include "console/terminal/box_layout.h"
+// Message box layout: measures GBK text in columns and frames it with ASCII, which every terminal and console draws
+// alike.
+#include "console/box_layout.h"
 
 #include <algorithm>
 
 #include "console/console.h"
-#include "console/terminal/gbk_utf8.h"
+#include "console/gbk_text.h"
 
-namespace quorvale::terminal {
+namespace quorvale {
 namespace {
 
 constexpr std::string_view kOkButton = "[确定]";
@@ -131,4 +132,4 @@ std::vector<std::string> layoutBox(std::string_view text, std::string_view capti
     return lines;
 }
 
-}  // namespace quorvale::terminal
+}  // namespace quorvale

@@ -1,17 +1,19 @@
-// Layout of a message box drawn in the terminal: frame, caption, icon marker, text lines and buttons, in GBK.
+// Layout of a message box drawn as text (terminal, or a Windows console with no desktop): frame, caption, icon
+// marker, text lines and buttons, in GBK.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace quorvale::terminal {
+namespace quorvale {
 
-// Columns a GBK text takes on a terminal: a Chinese character (lead byte 0x81-0xFE and its trail) two, other bytes one.
+// Columns a GBK text takes on a terminal or console: a Chinese character (lead byte 0x81-0xFE and its trail) two, other
+// bytes one.
 int gbkColumns(std::string_view gbk);
 
 // The lines of the box, all of one width. Text lines (split at its line feeds) that do not fit into
 // maxColumns are broken between characters; the box is never narrower than its buttons.
 std::vector<std::string> layoutBox(std::string_view text, std::string_view caption, unsigned type, int maxColumns);
 
-}  // namespace quorvale::terminal
+}  // namespace quorvale
