@@ -6,7 +6,6 @@ set -uo pipefail
 
 bin=$(cd "${1:?usage: $0 BIN_DIR}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/../.." && pwd)
 wine=$(command -v wine64 || command -v wine) || { echo "smoke: wine is not installed" >&2; exit 1; }
 
 # Headless and byte-exact: no display, wine's own messages in English, bytes handled as bytes.
@@ -22,16 +21,10 @@ pause_prompt=$("$wine" cmd /c pause </dev/null | tr -d '\r\n')
 
 passed=0
 failed=0
-skipped=0
 
-# run_case NAME SOURCE_DIR EXE INPUT EXPECTED_FILE MIN_SECONDS
+# run_case NAME EXE INPUT EXPECTED_FILE MIN_SECONDS
 run_case() {
-    local name=$1 source_dir=$2 exe=$3 input=$4 expected=$5 min_seconds=$6
-    if [ ! -d "$root/$source_dir" ]; then
-        echo "smoke: $name skipped ($source_dir/ is not in this tree yet)"
-        skipped=$((skipped + 1))
-        return
-    fi
+    local name=$1 exe=$2 input=$3 expected=$4 min_seconds=$5
     if [ ! -f "$bin/$exe" ]; then
         echo "smoke: $name FAILED: $bin/$exe was not built"
         failed=$((failed + 1))
@@ -64,9 +57,9 @@ run_case() {
 }
 
 # Tarrowby: 18 speaker lines and the closing line; its two pauses are answered by two keys.
-run_case story story Tarrowby.exe '\n\n' "$here/story-expected.txt" 21
+run_case story Tarrowby.exe '\n\n' "$here/story-expected.txt" 21
 # QuorvaleHalcyra: English, page A; its pause finds no key left, and the end of input ends the Guide.
-run_case guide guide QuorvaleHalcyra.exe '1\nA\n' "$here/guide-english-page-a.txt" 2
+run_case guide QuorvaleHalcyra.exe '1\nA\n' "$here/guide-english-page-a.txt" 2
 
-echo "smoke: $passed passed, $failed failed, $skipped skipped"
+echo "smoke: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

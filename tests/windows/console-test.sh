@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Console test of the Windows programs under wine on a pseudo-terminal, where wine gives them a real console:
+# the Story game and the Guide (in Chinese) must show their Chinese lines right, as UTF-8 on the terminal.
+# Usage: tests/windows/console-test.sh BIN_DIR   (WINEPREFIX names a prepared wine prefix)
+set -uo pipefail
+
+bin=$(cd "${1:?usage: $0 BIN_DIR}" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+wine=$(command -v wine64 || command -v wine) || { echo "console: wine is not installed" >&2; exit 1; }
+
+# Headless; wine writes to the terminal in the encoding of the locale, so the locale is UTF-8.
+unset DISPLAY WAYLAND_DISPLAY
+export LC_ALL=C.UTF-8 WINEDEBUG=-all
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# The command interpreter's own press-a-key line, as this wine writes it (on a terminal the blank after it
+# is not written but skipped over).
+pause_prompt=$("$wine" cmd /c pause </dev/null | tr -d '\r\n' | sed 's/ *$//')
+
+failed=0
+# run_case NAME EXPECTED_FILE PROGRAM.exe [--step TEXT KEYS]...
+run_case() {
+    local name=$1 expected=$2 exe=$3
+    shift 3
+    local started=$SECONDS
+    if (cd "$bin" && python3 "$here/pty_run.py" "$work/$name.raw" "$expected" "$@" -- "$wine" "$exe"); then
+        echo "console: $name passed ($((SECONDS - started))s)"
+    else
+        echo "console: $name FAILED; what the terminal got:"
+        cat -v "$work/$name.raw" | tail -n 40
+        failed=$((failed + 1))
+    fi
+}
+
+# Tarrowby: its two pauses are answered with Enter; it ends by itself.
+run_case story "$here/story-expected.txt" Tarrowby.exe \
+    --step "$pause_prompt" '\r' --step "$pause_prompt" '\r'
+# QuorvaleHalcyra in Chinese, page A; the terminal is closed at the menu after it, which ends the Guide.
+run_case guide "$here/guide-chinese-page-a.txt" QuorvaleHalcyra.exe \
+    --step "2.中文" '2\r' --step "请输入下一步的操作" 'A\r' --step "$pause_prompt" '\r' \
+    --step "请输入下一步的操作" '<hang up>'
+
+[ "$failed" -eq 0 ]
