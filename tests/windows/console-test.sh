@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Console test of the Windows programs under wine on a pseudo-terminal, where wine gives them a real console:
 # the Story game and the Guide (in Chinese) must show their Chinese lines right, as UTF-8 on the terminal.
+# With no display, the Shell's message boxes are drawn in the console and answered from its keyboard, and a
+# password typed with echo off is followed by a line end.
 # Usage: tests/windows/console-test.sh BIN_DIR   (WINEPREFIX names a prepared wine prefix)
 set -uo pipefail
 
@@ -41,5 +43,16 @@ run_case story "$here/story-expected.txt" Tarrowby.exe \
 run_case guide "$here/guide-chinese-page-a.txt" QuorvaleHalcyra.exe \
     --step "2.中文" '2\r' --step "请输入下一步的操作" 'A\r' --step "$pause_prompt" '\r' \
     --step "请输入下一步的操作" '<hang up>'
+# Quorvale: a refused first-run choice (its box answered with an ordinary key), the intro, the developer
+# password's boxes (the OK/Cancel one ignores "x" and takes "n" as Cancel), a wrong administrator password;
+# the terminal is closed while the Shell waits after it.
+run_case shell "$here/shell-console-expected.txt" Quorvale.exe \
+    --step "B.我是老用户" 'A\r' --step "$pause_prompt" '\r' --step "B.Pendrel2.0" 'X\r' --step "[确定]" 'q' \
+    --step "$pause_prompt" '\r' --step "B.第2代Orbel(Talvyr出品)" 'A\r' --step "$pause_prompt" '\r' \
+    --step "[确定]" '\r' --step "[确定]" '\r' --step "给自己起个名字吧" 'Tom\r' \
+    --step "$pause_prompt" '\r' --step "$pause_prompt" '\r' \
+    --step "我下一步要(填入指令):" 'H\r' --step "请选择" 'B\r' --step "[确定]" '\r' --step "[确定] [取消]" 'xn' \
+    --step "$pause_prompt" '\r' --step "我下一步要(填入指令):" 'O\r' --step "下一步操作:" 'B\r' \
+    --step "用户名:" 'Tom\r' --step "密码:" '1234\r' --step "3秒后回到主城" '<hang up>'
 
 [ "$failed" -eq 0 ]
