@@ -14,8 +14,8 @@
 #include <string>
 #include <thread>
 
-#include "console/platform_console.h"
 #include "console/box_layout.h"
+#include "console/platform_console.h"
 #include "console/terminal/command_line.h"
 #include "console/terminal/console_colors.h"
 #include "console/terminal/control_bytes.h"
