@@ -1,4 +1,4 @@
-// Layout of the terminal's message box: frame, caption, marker, text lines, buttons, widths in columns.
+// Layout of the message box drawn as text (terminal, console without a desktop): frame, caption, lines, buttons.
 #include "console/box_layout.h"
 
 #include <gtest/gtest.h>

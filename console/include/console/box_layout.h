@@ -1,5 +1,4 @@
-// Layout of a message box drawn as text (terminal, or a Windows console with no desktop): frame, caption, icon
-// marker, text lines and buttons, in GBK.
+// Layout of a message box drawn as text (terminal, Windows console without a desktop): frame, caption, lines, buttons.
 #pragma once
 
 #include <string>
