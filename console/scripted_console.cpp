@@ -26,6 +26,11 @@ bool isKnownCommand(std::string_view line) {
     return false;
 }
 
+const char* answerName(int answer) {
+    if (answer == box::kAnswerOk) return "OK";
+    return answer == box::kAnswerUnasked ? "unasked" : "Cancel";
+}
+
 }  // namespace
 
 ScriptedConsole::ScriptedConsole(std::string input, std::vector<int> boxAnswers, std::time_t start)
@@ -83,7 +88,7 @@ std::string ScriptedConsole::transcript() const {
             out += "[sleep " + std::to_string(e.value) + "]";
             break;
         case Kind::Box:
-            out += "[box " + e.caption + "|" + e.text + "] -> " + (e.value == box::kAnswerOk ? "OK" : "Cancel");
+            out += "[box " + e.caption + "|" + e.text + "] -> " + answerName(e.value);
             break;
         case Kind::Hide:
             out += e.value ? "[hide input]" : "[show input]";

@@ -38,9 +38,6 @@ PageEnd dispatch(Shell& sh, char cdo) {
     return wrongLetter(sh);
 }
 
-// The code line on a line of its own, written when the program ends without its close page.
-void writeCodeAtEnd(Shell& sh) { sh.con.write("\n" + codeLine(sh)); }
-
 // Runs until a page ends the program. When the input ends, or a failure escapes, the code line is
 // written first so the profile is not lost.
 int commandLoop(Shell& sh) {
@@ -60,6 +57,8 @@ int commandLoop(Shell& sh) {
 }
 
 }  // namespace
+
+void writeCodeAtEnd(Shell& sh) { sh.con.write("\n" + codeLine(sh)); }
 
 PageEnd wrongLetter(Shell& sh) {
     pageTitle(sh, "错误选项");

@@ -26,4 +26,7 @@ PageEnd remoteUpdatePage(Shell& sh);     // Q
 // The branch for a character that names no page.
 PageEnd wrongLetter(Shell& sh);
 
+// The code line on a line of its own, written when the program ends without its close page.
+void writeCodeAtEnd(Shell& sh);
+
 }  // namespace quorvale::shell

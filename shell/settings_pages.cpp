@@ -97,9 +97,12 @@ PageEnd standbyPage(Shell& sh) {
     sh.con.write("准备就绪!\n");
     sh.con.command("pause");
     gugao(sh);
-    if (sh.con.box("我是人类?\n(确定 = 是,取消 = 否)", "人机验证", box::kOkCancel) != box::kAnswerOk) {
-        // Refused: the Shell ends at once, with no data compression code.
+    const int answer = sh.con.box("我是人类?\n(确定 = 是,取消 = 否)", "人机验证", box::kOkCancel);
+    if (answer != box::kAnswerOk) {
+        // Refused: the Shell ends at once, with no data compression code. When nobody could be asked
+        // (no terminal, console or desktop), nobody refused: the code line keeps the profile.
         sh.con.box("你不是人类!", "人机验证", box::kOk);
+        if (answer == box::kAnswerUnasked) writeCodeAtEnd(sh);
         return PageEnd::EndProgram;
     }
     clearToMenu(sh);

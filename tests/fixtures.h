@@ -31,6 +31,7 @@ inline Settings testSettings() {
 // Answers for OK/Cancel boxes.
 constexpr int kOk = box::kAnswerOk;
 constexpr int kCancel = box::kAnswerCancel;
+constexpr int kUnasked = box::kAnswerUnasked;
 
 // 2025-06-15 09:05:03 UTC, a day with no holiday text.
 constexpr std::time_t kJune15 = 1749978303;

@@ -134,6 +134,18 @@ TEST(Standby, HumanCheck) {
     EXPECT_EQ(robot.lastCodeLine(), "");
 }
 
+// With no terminal, console or desktop to ask, nobody refused: the Shell ends as refused, but the code
+// line keeps the profile.
+TEST(Standby, HumanCheckNobodyCouldBeAskedKeepsTheProfile) {
+    ShellRun run(newUser("Tom", 'A', 'A', "G\nB\n"), {kUnasked});
+    const std::string t = run.transcript();
+    const std::string end = kStandby + kAdvert + kHumanCheck + "unasked[box 人机验证|你不是人类!] -> OK\n" +
+                            "数据压缩码:Tom 200 10 0 0 0 1 1 0 1\n";
+    ASSERT_GE(t.size(), end.size());
+    EXPECT_EQ(t.substr(t.size() - end.size()), end);
+    EXPECT_EQ(run.status, 0);
+}
+
 TEST(Standby, NoAdvertisementWhileTheyAreOff) {
     ShellRun run(newUser("Tom", 'A', 'A', kUnlock + "H\nB\nA\nG\n"), {kOk, kOk});
     EXPECT_NE(run.transcript().find(kStandby + kHumanCheck + "OK"), std::string::npos);

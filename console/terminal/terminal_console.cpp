@@ -144,7 +144,7 @@ public:
             return answer;
         }
         write(std::string(caption) + "\n" + std::string(text) + "\n");
-        return okCancel ? box::kAnswerCancel : box::kAnswerOk;
+        return okCancel ? box::kAnswerUnasked : box::kAnswerOk;
     }
 
     std::time_t now() override { return std::time(nullptr); }

@@ -112,10 +112,10 @@ public:
         if (answer > 0) return answer == IDOK ? box::kAnswerOk : box::kAnswerCancel;
         // No window could be shown (no desktop; the call answers 0, or -1 under wine): the box is drawn in
         // the console and answered there, or, with no console to ask either, written as lines, an
-        // OK/Cancel box counting as Cancel.
+        // OK/Cancel box then answering that nobody could be asked.
         if (const std::optional<int> consoleAnswer = runConsoleBox(text, caption, type)) return *consoleAnswer;
         write(std::string(caption) + "\n" + std::string(text) + "\n");
-        return (type & box::kButtonMask) == box::kOkCancel ? box::kAnswerCancel : box::kAnswerOk;
+        return (type & box::kButtonMask) == box::kOkCancel ? box::kAnswerUnasked : box::kAnswerOk;
     }
 
     std::time_t now() override { return std::time(nullptr); }

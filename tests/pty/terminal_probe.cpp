@@ -70,7 +70,10 @@ int pauseThenRead(Console& console) {
 
 int askBox(Console& console, unsigned buttons) {
     const int answer = console.box("第一行\n第二行", "标题", buttons | quorvale::box::kIconQuestion);
-    console.write(answer == quorvale::box::kAnswerOk ? "answer:OK\n" : "answer:Cancel\n");
+    const char* name = answer == quorvale::box::kAnswerOk       ? "OK"
+                       : answer == quorvale::box::kAnswerCancel ? "Cancel"
+                                                                : "unasked";
+    console.write("answer:" + std::string(name) + "\n");
     return answer;
 }
 

@@ -282,7 +282,8 @@ TEST(TerminalStop, ModesAreSetAgainWhenTheProgramContinues) {
     expectModesRestored(probe);
 }
 
-// Without a terminal: plain UTF-8 lines, no escape sequence, no waiting for keys, OK/Cancel is Cancel.
+// Without a terminal: plain UTF-8 lines, no escape sequence, no waiting for keys; nobody is asked an
+// OK/Cancel box.
 struct PipeCase {
     const char* name;
     const char* scene;
@@ -306,7 +307,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PipeCase{"ReadHasNoTerminalEither", "read", u8"中文", "hex:D6D0CEC4\neof\n", 0},
                       PipeCase{"PauseGoesOn", "pause", "abc\n", u8"请按任意键继续. . .\nafter-pause\nhex:616263\neof\n",
                                0},
-                      PipeCase{"BoxIsCancel", "box", "y\n", u8"标题\n第一行\n第二行\nanswer:Cancel\n", 2},
+                      PipeCase{"BoxIsUnasked", "box", "y\n", u8"标题\n第一行\n第二行\nanswer:unasked\n", 0},
                       PipeCase{"OkBoxIsOk", "box-ok", "", u8"标题\n第一行\n第二行\nanswer:OK\n", 1},
                       PipeCase{"CommandsSendNothing", "commands", "", "done\n", 0}),
     caseName<PipeCase>);

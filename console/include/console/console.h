@@ -17,9 +17,11 @@ constexpr unsigned kIconInformation = 0x40;
 constexpr unsigned kButtonMask = 0x0f;
 constexpr unsigned kIconMask = 0xf0;
 
-// Answers a box returns.
+// Answers a box returns. An OK/Cancel box that nobody could be asked (no terminal, console or desktop)
+// answers kAnswerUnasked: it counts as Cancel, though nobody refused.
 constexpr int kAnswerOk = 1;
 constexpr int kAnswerCancel = 2;
+constexpr int kAnswerUnasked = 0;
 }  // namespace box
 
 class Console {
