@@ -7,9 +7,7 @@
 #include <cstdint>
 
 namespace quorvale::terminal {
-namespace {
 
-// Length of the UTF-8 sequence a lead byte starts; 0 for a byte that cannot start one.
 std::size_t utf8SequenceLength(unsigned char byte) {
     if (byte < 0x80) return 1;
     if (byte >= 0xc2 && byte <= 0xdf) return 2;
@@ -17,6 +15,8 @@ std::size_t utf8SequenceLength(unsigned char byte) {
     if (byte >= 0xf0 && byte <= 0xf4) return 4;
     return 0;
 }
+
+namespace {
 
 unsigned char byteAt(std::string_view text, std::size_t index) { return static_cast<unsigned char>(text[index]); }
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "console/terminal/fd_io.h"
+#include "console/terminal/gbk_utf8.h"
 
 namespace quorvale::terminal {
 namespace {
@@ -35,13 +36,12 @@ void skipSequenceAfterEscape(ByteSource& source, unsigned char introducer) {
 
 // The rest of a UTF-8 character whose lead byte was read; Other when it is cut short or broken.
 Key readRestOfCharacter(ByteSource& source, unsigned char lead) {
-    const int rest = lead >= 0xf0 ? 3 : lead >= 0xe0 ? 2 : 1;
     Key key{Key::Kind::Character, std::string(1, static_cast<char>(lead))};
-    for (int i = 0; i < rest; ++i) {
+    for (std::size_t i = 1; i < utf8SequenceLength(lead); ++i) {
         unsigned char byte = 0;
         if (!source.following(byte)) return {Key::Kind::Other};
         key.text += static_cast<char>(byte);
-        if ((byte & 0xc0) != 0x80) return {Key::Kind::Other};
+        if (!isUtf8Continuation(byte)) return {Key::Kind::Other};
     }
     return key;
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "console/terminal/gbk_utf8.h"
 #include "console/terminal/terminal_sequences.h"
 
 namespace quorvale::terminal {
@@ -15,10 +16,10 @@ constexpr char kEndOfInput = 0x04;  // Ctrl+D
 
 std::uint32_t codePoint(std::string_view utf8) {
     const auto lead = static_cast<unsigned char>(utf8.front());
-    if (lead < 0x80) return lead;
-    const int rest = lead >= 0xf0 ? 3 : lead >= 0xe0 ? 2 : 1;
-    std::uint32_t value = lead & (0x3f >> rest);
-    for (std::size_t i = 1; i < utf8.size() && i <= static_cast<std::size_t>(rest); ++i) {
+    const std::size_t length = utf8SequenceLength(lead);
+    if (length <= 1) return lead;
+    std::uint32_t value = lead & (0x7f >> length);
+    for (std::size_t i = 1; i < utf8.size() && i < length; ++i) {
         value = (value << 6) | (static_cast<unsigned char>(utf8[i]) & 0x3f);
     }
     return value;

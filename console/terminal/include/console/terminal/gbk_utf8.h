@@ -34,6 +34,9 @@ private:
 // True for the bytes after the first of a UTF-8 character.
 inline bool isUtf8Continuation(unsigned char byte) { return (byte & 0xc0) == 0x80; }
 
+// Length of the UTF-8 sequence a lead byte starts; 0 for a byte that cannot start one.
+std::size_t utf8SequenceLength(unsigned char byte);
+
 // A whole GBK text in UTF-8 (titles, start targets, box lines).
 std::string gbkToUtf8(std::string_view gbk);
 
