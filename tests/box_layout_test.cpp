@@ -1,11 +1,14 @@
-// Layout of the message box drawn as text (terminal, console without a desktop): frame, caption, lines, buttons.
+// The message box drawn as text (terminal, console without a desktop): its layout (frame, caption, lines,
+// buttons) and the keys that answer it.
 #include "console/box_layout.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "console/box_answer.h"
 #include "console/console.h"
 
 namespace quorvale {
@@ -52,6 +55,25 @@ TEST(LayoutBox, EmptyCaptionAndControlBytesKeepTheFrameStraight) {
         "|           |", "|  [确定]   |", "+-----------+",
     };
     EXPECT_EQ(lines, expected);
+}
+
+TEST(BoxAnswer, OkCancelTakesEnterYEscOrNAndIgnoresTheRestOkOnlyTakesAnyKey) {
+    const struct {
+        BoxKey key;
+        char character;
+        bool okCancel;
+        std::optional<int> answer;
+    } cases[] = {
+        {BoxKey::Enter, '\0', true, box::kAnswerOk},        {BoxKey::Character, 'y', true, box::kAnswerOk},
+        {BoxKey::Character, 'Y', true, box::kAnswerOk},     {BoxKey::Escape, '\0', true, box::kAnswerCancel},
+        {BoxKey::Character, 'n', true, box::kAnswerCancel}, {BoxKey::Character, 'N', true, box::kAnswerCancel},
+        {BoxKey::Character, 'x', true, std::nullopt},       {BoxKey::Other, 'y', true, std::nullopt},
+        {BoxKey::Escape, '\0', false, box::kAnswerOk},      {BoxKey::Other, '\0', false, box::kAnswerOk},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(boxAnswer(c.key, c.character, c.okCancel), c.answer)
+            << static_cast<int>(c.key) << " '" << c.character << "' " << (c.okCancel ? "OK/Cancel" : "OK");
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <sys/ioctl.h>
 
+#include "console/box_answer.h"
 #include "console/console.h"
 #include "console/terminal/fd_io.h"
 #include "console/terminal/gbk_utf8.h"
@@ -14,15 +15,26 @@ namespace {
 
 constexpr int kDefaultColumns = 80;
 
+BoxKey boxKey(const Key& key) {
+    switch (key.kind) {
+    case Key::Kind::Enter:
+        return BoxKey::Enter;
+    case Key::Kind::Escape:
+        return BoxKey::Escape;
+    case Key::Kind::Character:
+        return key.text.size() == 1 ? BoxKey::Character : BoxKey::Other;
+    default:
+        return BoxKey::Other;
+    }
+}
+
 int waitForAnswer(bool okCancel, KeyReader& keys) {
     for (;;) {
         const Key key = keys.fresh();
-        if (!okCancel) return box::kAnswerOk;
-        const std::string c = key.kind == Key::Kind::Character ? key.text : std::string();
-        if (key.kind == Key::Kind::Enter || c == "y" || c == "Y") return box::kAnswerOk;
-        if (key.kind == Key::Kind::Escape || key.kind == Key::Kind::Gone || c == "n" || c == "N") {
-            return box::kAnswerCancel;
-        }
+        // The terminal is gone: nobody will answer, and an OK/Cancel box counts as Cancel.
+        if (key.kind == Key::Kind::Gone) return okCancel ? box::kAnswerCancel : box::kAnswerOk;
+        const char character = key.text.size() == 1 ? key.text.front() : '\0';
+        if (const std::optional<int> answer = boxAnswer(boxKey(key), character, okCancel)) return *answer;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "console/box_answer.h"
 #include "console/box_layout.h"
 #include "console/console.h"
 #include "console/windows/console_output.h"
@@ -85,10 +86,12 @@ int waitForAnswer(HANDLE input, bool okCancel) {
 
 std::optional<int> consoleBoxAnswer(const ConsoleKey& key, bool okCancel) {
     if (isModifier(key.virtualKey)) return std::nullopt;
-    if (!okCancel) return box::kAnswerOk;
-    if (key.virtualKey == VK_RETURN || key.character == L'y' || key.character == L'Y') return box::kAnswerOk;
-    if (key.virtualKey == VK_ESCAPE || key.character == L'n' || key.character == L'N') return box::kAnswerCancel;
-    return std::nullopt;
+    if (key.virtualKey == VK_RETURN) return boxAnswer(BoxKey::Enter, '\0', okCancel);
+    if (key.virtualKey == VK_ESCAPE) return boxAnswer(BoxKey::Escape, '\0', okCancel);
+    if (key.character > 0 && key.character < 0x80) {
+        return boxAnswer(BoxKey::Character, static_cast<char>(key.character), okCancel);
+    }
+    return boxAnswer(BoxKey::Other, '\0', okCancel);
 }
 
 std::optional<int> runConsoleBox(std::string_view text, std::string_view caption, unsigned type) {
