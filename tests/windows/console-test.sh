@@ -27,7 +27,7 @@ run_case() {
     local name=$1 expected=$2 exe=$3
     shift 3
     local started=$SECONDS
-    if (cd "$bin" && python3 "$here/pty_run.py" "$work/$name.raw" "$expected" "$@" -- "$wine" "$exe"); then
+    if (cd "$bin" && python3 "$here/../pty_run.py" "$work/$name.raw" "$expected" "$@" -- "$wine" "$exe"); then
         echo "console: $name passed ($((SECONDS - started))s)"
     else
         echo "console: $name FAILED; what the terminal got:"

@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
-"""Runs a Windows program under wine on a pseudo-terminal, which gives it a real console, types keys when
-given texts have arrived, and checks that expected lines reached the terminal as UTF-8.
+"""Runs a program on a pseudo-terminal (a Windows program under wine, which then gets a real console), types
+keys when given texts have arrived, and checks that expected lines reached the terminal as UTF-8.
 
-Usage: pty_run.py TRANSCRIPT EXPECTED [--step TEXT KEYS]... -- WINE PROGRAM.exe
+Usage: pty_run.py TRANSCRIPT EXPECTED [--step TEXT KEYS]... -- COMMAND...
 
-Each step waits until TEXT (UTF-8) has arrived after the previous step's text, then types KEYS ("\\r" is
-Enter); KEYS "<hang up>" closes the terminal instead, as closing the window would, and the program must
-then end by itself (wine ends it with the hang-up signal, as Windows ends a program whose window closes). EXPECTED is a UTF-8 file whose lines must arrive in order as whole lines of the
-terminal text (escape sequences and carriage returns taken out, trailing blanks and empty lines ignored);
-its "[pause]" lines are skipped. The terminal text goes to TRANSCRIPT. Fails on a missing line, a step whose
+Each step waits until TEXT (UTF-8) has arrived after the previous step's text and the program reads single
+keys (the terminal is out of line mode), then types KEYS ("\\r" is Enter); KEYS "<hang up>" closes the
+terminal instead, as closing the window would, and the program must then end by itself (with the hang-up
+signal, as wine ends it and as Windows ends a program whose window closes). EXPECTED is a UTF-8 file
+whose lines must arrive in order as whole lines of the terminal text (escape sequences and carriage
+returns taken out, trailing blanks and empty lines ignored); its "[pause]" lines are skipped. The terminal text goes to TRANSCRIPT. Fails on a missing line, a step whose
 text never came, an exit status other than 0, or no end within the time limit.
 """
 import argparse
