@@ -1,5 +1,6 @@
-// Terminal backend of the Console (Linux): GBK inside, UTF-8 on the terminal, commands as escape sequences.
+// Terminal backend of the Console (Linux): GBK inside, the locale's charset outside, commands as escape sequences.
 #include <fcntl.h>
+#include <langinfo.h>
 #include <sched.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <clocale>
 #include <cstring>
 #include <ctime>
 #include <istream>
@@ -68,21 +70,36 @@ void letPipeReaderCatchUp() {
     }
 }
 
+// The codeset of the user's locale (LC_ALL, LC_CTYPE, LANG); the program's own locale is left as it was.
+std::string localeCodeset() {
+    const char* current = std::setlocale(LC_CTYPE, nullptr);
+    const std::string saved = current != nullptr ? current : "C";
+    std::string codeset;
+    if (std::setlocale(LC_CTYPE, "") != nullptr) codeset = nl_langinfo(CODESET);
+    std::setlocale(LC_CTYPE, saved.c_str());
+    return codeset;
+}
+
 class TerminalConsole final : public Console {
 public:
     TerminalConsole()
         : stdinIsTerminal_(isatty(STDIN_FILENO) == 1),
           stdoutIsTerminal_(isatty(STDOUT_FILENO) == 1),
           screen_(openScreen(stdinIsTerminal_, stdoutIsTerminal_)),
-          inputBuffer_([this](char* buffer, std::size_t size) { return readInput(buffer, size); }),
+          charset_(encodingOfCodeset(localeCodeset())),
+          output_(Encoding::Gbk, charset_),
+          // Typed lines come from the line editor in UTF-8; piped input is in the edge charset.
+          inputBuffer_([this](char* buffer, std::size_t size) { return readInput(buffer, size); },
+                       stdinIsTerminal_ ? Encoding::Utf8 : charset_),
           in_(&inputBuffer_) {
+        setEdgeCharset(charset_, stdinIsTerminal_ ? STDIN_FILENO : -1);
         installRestorers(stdinIsTerminal_, screen_);
         // The whole run: keys typed while nobody reads are kept, unseen, until a read takes them.
         if (stdinIsTerminal_) keyboard_.emplace(ModeGuard::Mode::Keys);
     }
 
     ~TerminalConsole() override {
-        writeAll(STDOUT_FILENO, output_.finish());
+        writeBytes(STDOUT_FILENO, output_.finish());
         keyboard_.reset();
         restoreTerminal();
         // A program of the suite started just before the end takes over this process and terminal.
@@ -104,7 +121,7 @@ public:
         atLineStart_ = gbk.back() == '\n';
         const std::string shown = output_.convert(harmlessControls(gbk));
         if (shown.empty()) return;  // a lead byte held for its trail byte: nothing reached the terminal yet
-        writeAll(STDOUT_FILENO, shown);
+        writeBytes(STDOUT_FILENO, shown);
         pace_.mark();
     }
 
@@ -263,7 +280,8 @@ private:
     const bool stdinIsTerminal_;
     const bool stdoutIsTerminal_;
     const int screen_;
-    Transcoder output_{Encoding::Gbk, Encoding::Utf8};
+    const Encoding charset_;  // the charset outside: the terminal's, and that of pipes and files
+    Transcoder output_;
     TranscodingInputBuffer inputBuffer_;
     std::istream in_;
     std::optional<ModeGuard> keyboard_;  // in force while stdin is a terminal
