@@ -1,4 +1,4 @@
-// The terminal's charset: what the locale's codeset decides, and the charset edge on descriptors.
+// The terminal's kind and charset: what TERM and the locale's codeset decide, and the charset edge on descriptors.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -7,6 +7,7 @@
 
 #include "console/terminal/fd_io.h"
 #include "console/terminal/gbk_utf8.h"
+#include "console/terminal/terminal_sequences.h"
 
 namespace quorvale::terminal {
 namespace {
@@ -33,6 +34,14 @@ INSTANTIATE_TEST_SUITE_P(Codesets, CodesetCharset,
                                            CodesetCase{"ANSI_X3.4-1968", Encoding::Utf8},
                                            CodesetCase{"ISO-8859-1", Encoding::Utf8}, CodesetCase{"", Encoding::Utf8},
                                            CodesetCase{"GB", Encoding::Utf8}));
+
+TEST(TerminalTakesEscapes, NotWhenDumbOrUnset) {
+    EXPECT_TRUE(sequence::terminalTakesEscapes("xterm-256color"));
+    EXPECT_TRUE(sequence::terminalTakesEscapes("screen"));
+    EXPECT_TRUE(sequence::terminalTakesEscapes("linux"));
+    EXPECT_FALSE(sequence::terminalTakesEscapes("dumb"));
+    EXPECT_FALSE(sequence::terminalTakesEscapes(""));
+}
 
 // A pipe standing in for a GBK terminal, with the edge set for it; put back to UTF-8 afterwards.
 class GbkEdge : public ::testing::Test {

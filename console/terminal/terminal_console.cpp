@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <istream>
@@ -80,12 +81,18 @@ std::string localeCodeset() {
     return codeset;
 }
 
+std::string_view terminalKind() {
+    const char* term = std::getenv("TERM");
+    return term != nullptr ? term : "";
+}
+
 class TerminalConsole final : public Console {
 public:
     TerminalConsole()
         : stdinIsTerminal_(isatty(STDIN_FILENO) == 1),
           stdoutIsTerminal_(isatty(STDOUT_FILENO) == 1),
           screen_(openScreen(stdinIsTerminal_, stdoutIsTerminal_)),
+          escapesAllowed_(sequence::terminalTakesEscapes(terminalKind())),
           charset_(encodingOfCodeset(localeCodeset())),
           output_(Encoding::Gbk, charset_),
           // Typed lines come from the line editor in UTF-8; piped input is in the edge charset.
@@ -93,7 +100,8 @@ public:
                        stdinIsTerminal_ ? Encoding::Utf8 : charset_),
           in_(&inputBuffer_) {
         setEdgeCharset(charset_, stdinIsTerminal_ ? STDIN_FILENO : -1);
-        installRestorers(stdinIsTerminal_, screen_);
+        // A terminal that takes no escape sequences gets no reset at the end either.
+        installRestorers(stdinIsTerminal_, escapesAllowed_ ? screen_ : -1);
         // The whole run: keys typed while nobody reads are kept, unseen, until a read takes them.
         if (stdinIsTerminal_) keyboard_.emplace(ModeGuard::Mode::Keys);
     }
@@ -197,19 +205,26 @@ private:
         return got;
     }
 
-    // Escape sequences go out only to a terminal.
+    // Escape sequences go out only to a terminal that takes them.
+    bool sendsEscapes() const { return stdoutIsTerminal_ && escapesAllowed_; }
+
     void send(std::string_view sequence) {
-        if (stdoutIsTerminal_) writeAll(STDOUT_FILENO, sequence);
+        if (sendsEscapes()) writeAll(STDOUT_FILENO, sequence);
     }
 
+    // A terminal without escape sequences cannot clear: a line feed at least sets the next page apart.
     void clearScreen() {
-        send(std::string(sequence::kCursorHome) + std::string(sequence::kClearScreen) +
-             std::string(sequence::kClearScrollback));
+        if (sendsEscapes()) {
+            send(std::string(sequence::kCursorHome) + std::string(sequence::kClearScreen) +
+                 std::string(sequence::kClearScrollback));
+        } else if (stdoutIsTerminal_) {
+            writeBytes(STDOUT_FILENO, "\n");
+        }
         atLineStart_ = true;
     }
 
     void setTitle(std::string_view titleGbk) {
-        if (!stdoutIsTerminal_) return;
+        if (!sendsEscapes()) return;
         title_ = titleGbk;
         if (noteTitlePushed()) send(sequence::kPushTitle);
         send(sequence::windowTitle(gbkToUtf8(titleGbk)));
@@ -217,7 +232,7 @@ private:
 
     // The new colours, and the rest of the screen erased in them so it takes the new background.
     void setColors(std::string_view argument) {
-        if (!stdoutIsTerminal_) return;
+        if (!sendsEscapes()) return;
         const std::optional<std::string> colors = colorSequence(argument);
         if (!colors) return;
         colors_ = *colors;
@@ -280,7 +295,8 @@ private:
     const bool stdinIsTerminal_;
     const bool stdoutIsTerminal_;
     const int screen_;
-    const Encoding charset_;  // the charset outside: the terminal's, and that of pipes and files
+    const bool escapesAllowed_;  // TERM names a terminal that takes escape sequences (not dumb, not unset)
+    const Encoding charset_;     // the charset outside: the terminal's, and that of pipes and files
     Transcoder output_;
     TranscodingInputBuffer inputBuffer_;
     std::istream in_;
