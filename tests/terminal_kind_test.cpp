@@ -60,7 +60,7 @@ protected:
         close(ends_[1]);
         ends_[1] = -1;
     }
-    // Everything the key reader would get, one byte per read as it asks, with whether more was waiting.
+    // What the key reader would get: one byte per read, for as long as more is waiting.
     std::string readByteByByte() {
         std::string got;
         char byte = 0;

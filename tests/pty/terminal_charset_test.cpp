@@ -146,6 +146,20 @@ INSTANTIATE_TEST_SUITE_P(
                       DumbCase{"UnsetColoursLeftAtExit", {"-u", "TERM"}, "exit-changed", "ready\r\n"}),
     [](const ::testing::TestParamInfo<DumbCase>& testCase) { return testCase.param.name; });
 
+// A box marks the screen as changed; still nothing is reset at the end of a dumb terminal's run.
+TEST(DumbTerminalExit, NoResetAfterABox) {
+    PtySession probe({kEnv, "TERM=dumb", kProbe, "box-ok"});
+    ASSERT_TRUE(probe.waitFor(u8"[确定]"));
+    // A key that comes before the box takes keys is kept for a later read: type until it answers.
+    for (int tries = 0; tries < 10; ++tries) {
+        probe.type("q");
+        if (probe.waitFor("answer:OK", 300)) break;
+    }
+    EXPECT_EQ(exitCode(probe.waitExit()), 1);
+    EXPECT_TRUE(hasText(probe.output(), "answer:OK"));
+    EXPECT_TRUE(lacksText(probe.output(), "\033[0m"));
+}
+
 TEST(DumbTerminalEcho, BackspaceIsBlankedWithoutEscapes) {
     PtySession probe({kEnv, "TERM=dumb", kProbe, "say"});
     ASSERT_TRUE(probe.waitForModes(keysMode));
