@@ -38,6 +38,14 @@ bool keysMode(const termios& modes) { return (modes.c_lflag & (ICANON | ECHO)) =
     return ::testing::AssertionSuccess();
 }
 
+// A key that comes before the box takes keys is kept for a later read: types it until the box answers.
+void answerUntil(PtySession& probe, const std::string& key, const std::string& answer) {
+    for (int tries = 0; tries < 10; ++tries) {
+        probe.type(key);
+        if (probe.waitFor(answer, 300)) return;
+    }
+}
+
 Environment inLocale(const std::string& locale) { return {{"LC_ALL", locale}}; }
 
 struct WriteCase {
@@ -87,6 +95,17 @@ TEST(GbkTerminal, TypedGbkIsReadWholeEchoedInGbkAndErasedACharacterAtATime) {
     EXPECT_TRUE(probe.waitFor("hex:613F62\r\neof\r\n"));
     EXPECT_EQ(exitCode(probe.waitExit()), 0);
     EXPECT_TRUE(lacksText(probe.output(), u8"张"));
+}
+
+TEST(GbkTerminal, BoxIsDrawnInGbk) {
+    ASSERT_TRUE(localeInstalled("zh_CN.GB18030"));
+    PtySession probe({kProbe, "box"}, inLocale("zh_CN.GB18030"));
+    ASSERT_TRUE(probe.waitFor("[确定] [取消]"));
+    EXPECT_TRUE(hasText(probe.output(), "第一行"));
+    EXPECT_TRUE(hasText(probe.output(), "标题"));
+    answerUntil(probe, "y", "answer:OK");
+    EXPECT_EQ(exitCode(probe.waitExit()), 1);
+    EXPECT_TRUE(lacksText(probe.output(), u8"确定"));
 }
 
 TEST(GbkTerminal, LauncherGreetsANameTypedInGbk) {
@@ -150,11 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DumbTerminalExit, NoResetAfterABox) {
     PtySession probe({kEnv, "TERM=dumb", kProbe, "box-ok"});
     ASSERT_TRUE(probe.waitFor(u8"[确定]"));
-    // A key that comes before the box takes keys is kept for a later read: type until it answers.
-    for (int tries = 0; tries < 10; ++tries) {
-        probe.type("q");
-        if (probe.waitFor("answer:OK", 300)) break;
-    }
+    answerUntil(probe, "q", "answer:OK");
     EXPECT_EQ(exitCode(probe.waitExit()), 1);
     EXPECT_TRUE(hasText(probe.output(), "answer:OK"));
     EXPECT_TRUE(lacksText(probe.output(), "\033[0m"));
