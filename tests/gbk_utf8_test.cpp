@@ -45,6 +45,20 @@ INSTANTIATE_TEST_SUITE_P(
                                  "?a"},
                       PiecesCase{"GbkLeadByteWithoutTrail", Encoding::Gbk, {"\xd6 b"}, "? b"},
                       PiecesCase{"GbkLeadByteLeftAtTheEnd", Encoding::Gbk, {"ok\xd6"}, "ok?"},
+                      PiecesCase{"Gb18030FourByteCharacterIsOneQuestionMark",
+                                 Encoding::Gbk,
+                                 {"a\x81\x30\x81\x30"
+                                  "b"},
+                                 "a?b"},
+                      PiecesCase{"Gb18030FourByteCharacterSplitIsStillOne",
+                                 Encoding::Gbk,
+                                 {"a\x81", "\x30", "\x81\x30\xd6", "\xd0"},
+                                 u8"a?中"},
+                      PiecesCase{"GbkLeadAndDigitThatGoNoFurther",
+                                 Encoding::Gbk,
+                                 {"\x81\x30"
+                                  "ab"},
+                                 "?0ab"},
                       PiecesCase{"Utf8Chinese", Encoding::Utf8, {u8"中文 abc"}, "中文 abc"},
                       PiecesCase{
                           "Utf8SplitInEveryPlace", Encoding::Utf8, {"\xe4", "\xb8", "\xad\xe6\x96", "\x87"}, "中文"},
@@ -66,6 +80,41 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(GbkToUtf8, WholeTextEndsWithNothingHeld) { EXPECT_EQ(gbkToUtf8("标题\xd6"), u8"标题?"); }
 
+// Page text for a GBK terminal keeps its bytes; only what is no GBK character becomes "?".
+TEST(GbkToGbk, KeepsTheBytesAndMarksWhatIsNoCharacter) {
+    Transcoder transcoder(Encoding::Gbk, Encoding::Gbk);
+    std::string out = transcoder.convert("中文\xff \xd6");
+    out += transcoder.convert("\xd0");
+    EXPECT_EQ(out + transcoder.finish(), "中文? 中");
+}
+
+struct MissingCase {
+    const char* name;
+    std::string begun;
+    std::size_t missing;
+};
+
+std::ostream& operator<<(std::ostream& out, const MissingCase& testCase) { return out << testCase.name; }
+
+class GbkBytesMissing : public ::testing::TestWithParam<MissingCase> {};
+
+TEST_P(GbkBytesMissing, CountsWhatTheBegunCharacterStillNeeds) {
+    EXPECT_EQ(gbkBytesMissing(GetParam().begun), GetParam().missing);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GbkBytesMissing,
+                         ::testing::Values(MissingCase{"Ascii", "a", 0}, MissingCase{"LeadByte", "\xd6", 1},
+                                           MissingCase{"WholeTwoBytes", "\xd6\xd0", 0},
+                                           MissingCase{"LeadAndTrailThatIsNoTrail", "\xd6\x0d", 0},
+                                           MissingCase{"NoLeadByte", "\xff", 0},
+                                           MissingCase{"FourByteAfterTwo", "\x81\x30", 2},
+                                           MissingCase{"FourByteAfterThree", "\x81\x30\x81", 1},
+                                           MissingCase{"FourByteWhole", "\x81\x30\x81\x30", 0},
+                                           MissingCase{"FourByteBrokenAtThree", "\x81\x30\x0d", 0}),
+                         [](const ::testing::TestParamInfo<MissingCase>& testCase) {
+                             return std::string(testCase.param.name);
+                         });
+
 // A source that hands out the given chunks, then the end of input.
 TranscodingInputBuffer::Source chunks(std::vector<std::string> pieces) {
     return [pieces = std::move(pieces), next = std::size_t{0}](char* buffer, std::size_t size) mutable {
@@ -78,17 +127,16 @@ TranscodingInputBuffer::Source chunks(std::vector<std::string> pieces) {
 }
 
 TEST(TranscodingInputBuffer, WordsSplitBetweenReadsArriveAsGbkAndTheEndIsSeen) {
-    TranscodingInputBuffer buffer(chunks({"\xe4\xb8", "\xad\xe6\x96\x87 ab", "c\n", u8"😀\n"}));
+    TranscodingInputBuffer buffer(chunks({"\xe4\xb8", "\xad\xe6\x96\x87 ab", "c\n", u8"😀\n"}), Encoding::Utf8);
     std::istream in(&buffer);
     EXPECT_EQ(readWord(in), "中文");
     EXPECT_EQ(readWord(in), "abc");
     EXPECT_EQ(readWord(in), "?");
     EXPECT_THROW(readWord(in), InputEnded);
-    EXPECT_EQ(buffer.deliveries(), 4u);
 }
 
 TEST(TranscodingInputBuffer, OneCharacterReadLeavesTheTrailByteAndPutBackWorksAcrossRefills) {
-    TranscodingInputBuffer buffer(chunks({u8"中", u8"文"}));
+    TranscodingInputBuffer buffer(chunks({u8"中", u8"文"}), Encoding::Utf8);
     std::istream in(&buffer);
     EXPECT_EQ(readChar(in), '\xd6');
     EXPECT_EQ(in.get(), 0xd0);
@@ -98,10 +146,19 @@ TEST(TranscodingInputBuffer, OneCharacterReadLeavesTheTrailByteAndPutBackWorksAc
 }
 
 TEST(TranscodingInputBuffer, CharacterCutShortByTheEndReadsAsQuestionMark) {
-    TranscodingInputBuffer buffer(chunks({"ab \xe4\xb8"}));
+    TranscodingInputBuffer buffer(chunks({"ab \xe4\xb8"}), Encoding::Utf8);
     std::istream in(&buffer);
     EXPECT_EQ(readWord(in), "ab");
     EXPECT_EQ(readWord(in), "?");
+    EXPECT_THROW(readWord(in), InputEnded);
+}
+
+// Piped input on a GBK locale: the bytes are GBK already, a split character waits, a bad byte is "?".
+TEST(TranscodingInputBuffer, GbkSourceArrivesUnchanged) {
+    TranscodingInputBuffer buffer(chunks({"\xd5", "\xc5\xc8\xfd x\xff\n"}), Encoding::Gbk);
+    std::istream in(&buffer);
+    EXPECT_EQ(readWord(in), "张三");
+    EXPECT_EQ(readWord(in), "x?");
     EXPECT_THROW(readWord(in), InputEnded);
 }
 

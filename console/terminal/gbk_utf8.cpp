@@ -3,8 +3,12 @@
 
 #include <iconv.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
+
+#include "console/gbk_text.h"
 
 namespace quorvale::terminal {
 
@@ -22,10 +26,49 @@ unsigned char byteAt(std::string_view text, std::size_t index) { return static_c
 
 const char* encodingName(Encoding encoding) { return encoding == Encoding::Gbk ? "GBK" : "UTF-8"; }
 
+// A GB18030 four-byte character: lead, digit, lead, digit. GBK has no such character.
+bool fitsFourByteForm(std::string_view bytes) {
+    if (bytes.empty() || bytes.size() > 4) return false;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const unsigned char byte = byteAt(bytes, i);
+        const bool fits = i % 2 == 0 ? byte >= 0x81 && byte <= 0xfe : byte >= 0x30 && byte <= 0x39;
+        if (!fits) return false;
+    }
+    return true;
+}
+
+// Length of the GBK character at the front; a four-byte one is taken whole, to become one "?".
+std::size_t gbkUnitLength(std::string_view text) {
+    if (text.size() >= 4 && fitsFourByteForm(text.substr(0, 4))) return 4;
+    return gbkCharacterLength(text);
+}
+
 }  // namespace
 
+Encoding encodingOfCodeset(std::string_view codeset) {
+    std::string name(codeset);
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); });
+    return name == "GB18030" || name == "GBK" || name == "GB2312" ? Encoding::Gbk : Encoding::Utf8;
+}
+
+std::size_t gbkBytesMissing(std::string_view begun) {
+    if (begun.size() == 1 && fitsFourByteForm(begun)) return 1;  // a lead byte: at least its trail
+    if (begun.size() == 2 || begun.size() == 3) return fitsFourByteForm(begun) ? 4 - begun.size() : 0;
+    return 0;
+}
+
 std::size_t incompleteTail(std::string_view text, Encoding encoding) {
-    if (encoding == Encoding::Gbk) return gbkIncompleteTail(text);
+    if (encoding == Encoding::Gbk) {
+        // Walk the characters from the front: only there is it known which byte is a lead byte.
+        std::size_t i = 0;
+        while (i < text.size()) {
+            const std::string_view rest = text.substr(i);
+            if (rest.size() < 4 && gbkBytesMissing(rest) > 0) return rest.size();
+            i += gbkUnitLength(rest);
+        }
+        return 0;
+    }
     // UTF-8 marks its lead bytes: look back over at most three continuation bytes.
     for (std::size_t back = 1; back <= 4 && back <= text.size(); ++back) {
         const unsigned char byte = byteAt(text, text.size() - back);
@@ -37,7 +80,7 @@ std::size_t incompleteTail(std::string_view text, Encoding encoding) {
 
 std::size_t badCharacterLength(std::string_view text, Encoding encoding) {
     if (text.empty()) return 0;
-    if (encoding == Encoding::Gbk) return gbkCharacterLength(text);
+    if (encoding == Encoding::Gbk) return gbkUnitLength(text);
     // A well-formed sequence that has no GBK character (an emoji) is one "?"; a broken one goes byte by byte.
     const std::size_t length = utf8SequenceLength(byteAt(text, 0));
     if (length < 2 || text.size() < length) return 1;
@@ -102,10 +145,12 @@ std::string Transcoder::finish() {
     return "?";
 }
 
-std::string gbkToUtf8(std::string_view gbk) {
-    Transcoder transcoder(Encoding::Gbk, Encoding::Utf8);
-    std::string utf8 = transcoder.convert(gbk);
-    return utf8 + transcoder.finish();
+std::string convertWhole(std::string_view text, Encoding from, Encoding to) {
+    Transcoder transcoder(from, to);
+    std::string converted = transcoder.convert(text);
+    return converted + transcoder.finish();
 }
+
+std::string gbkToUtf8(std::string_view gbk) { return convertWhole(gbk, Encoding::Gbk, Encoding::Utf8); }
 
 }  // namespace quorvale::terminal

@@ -1,5 +1,6 @@
-// Terminal backend of the Console (Linux): GBK inside, UTF-8 on the terminal, commands as escape sequences.
+// Terminal backend of the Console (Linux): GBK inside, the locale's charset outside, commands as escape sequences.
 #include <fcntl.h>
+#include <langinfo.h>
 #include <sched.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -7,6 +8,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <istream>
@@ -68,21 +71,43 @@ void letPipeReaderCatchUp() {
     }
 }
 
+// The codeset of the user's locale (LC_ALL, LC_CTYPE, LANG); the program's own locale is left as it was.
+std::string localeCodeset() {
+    const char* current = std::setlocale(LC_CTYPE, nullptr);
+    const std::string saved = current != nullptr ? current : "C";
+    std::string codeset;
+    if (std::setlocale(LC_CTYPE, "") != nullptr) codeset = nl_langinfo(CODESET);
+    std::setlocale(LC_CTYPE, saved.c_str());
+    return codeset;
+}
+
+std::string_view terminalKind() {
+    const char* term = std::getenv("TERM");
+    return term != nullptr ? term : "";
+}
+
 class TerminalConsole final : public Console {
 public:
     TerminalConsole()
         : stdinIsTerminal_(isatty(STDIN_FILENO) == 1),
           stdoutIsTerminal_(isatty(STDOUT_FILENO) == 1),
           screen_(openScreen(stdinIsTerminal_, stdoutIsTerminal_)),
-          inputBuffer_([this](char* buffer, std::size_t size) { return readInput(buffer, size); }),
+          escapesAllowed_(sequence::terminalTakesEscapes(terminalKind())),
+          charset_(encodingOfCodeset(localeCodeset())),
+          output_(Encoding::Gbk, charset_),
+          // Typed lines come from the line editor in UTF-8; piped input is in the edge charset.
+          inputBuffer_([this](char* buffer, std::size_t size) { return readInput(buffer, size); },
+                       stdinIsTerminal_ ? Encoding::Utf8 : charset_),
           in_(&inputBuffer_) {
-        installRestorers(stdinIsTerminal_, screen_);
+        setEdgeCharset(charset_, stdinIsTerminal_ ? STDIN_FILENO : -1);
+        // A terminal that takes no escape sequences gets no reset at the end either.
+        installRestorers(stdinIsTerminal_, escapesAllowed_ ? screen_ : -1);
         // The whole run: keys typed while nobody reads are kept, unseen, until a read takes them.
         if (stdinIsTerminal_) keyboard_.emplace(ModeGuard::Mode::Keys);
     }
 
     ~TerminalConsole() override {
-        writeAll(STDOUT_FILENO, output_.finish());
+        writeBytes(STDOUT_FILENO, output_.finish());
         keyboard_.reset();
         restoreTerminal();
         // A program of the suite started just before the end takes over this process and terminal.
@@ -104,7 +129,7 @@ public:
         atLineStart_ = gbk.back() == '\n';
         const std::string shown = output_.convert(harmlessControls(gbk));
         if (shown.empty()) return;  // a lead byte held for its trail byte: nothing reached the terminal yet
-        writeAll(STDOUT_FILENO, shown);
+        writeBytes(STDOUT_FILENO, shown);
         pace_.mark();
     }
 
@@ -180,19 +205,26 @@ private:
         return got;
     }
 
-    // Escape sequences go out only to a terminal.
+    // Escape sequences go out only to a terminal that takes them.
+    bool sendsEscapes() const { return stdoutIsTerminal_ && escapesAllowed_; }
+
     void send(std::string_view sequence) {
-        if (stdoutIsTerminal_) writeAll(STDOUT_FILENO, sequence);
+        if (sendsEscapes()) writeAll(STDOUT_FILENO, sequence);
     }
 
+    // A terminal without escape sequences cannot clear: a line feed at least sets the next page apart.
     void clearScreen() {
-        send(std::string(sequence::kCursorHome) + std::string(sequence::kClearScreen) +
-             std::string(sequence::kClearScrollback));
+        if (sendsEscapes()) {
+            send(std::string(sequence::kCursorHome) + std::string(sequence::kClearScreen) +
+                 std::string(sequence::kClearScrollback));
+        } else if (stdoutIsTerminal_) {
+            writeBytes(STDOUT_FILENO, "\n");
+        }
         atLineStart_ = true;
     }
 
     void setTitle(std::string_view titleGbk) {
-        if (!stdoutIsTerminal_) return;
+        if (!sendsEscapes()) return;
         title_ = titleGbk;
         if (noteTitlePushed()) send(sequence::kPushTitle);
         send(sequence::windowTitle(gbkToUtf8(titleGbk)));
@@ -200,7 +232,7 @@ private:
 
     // The new colours, and the rest of the screen erased in them so it takes the new background.
     void setColors(std::string_view argument) {
-        if (!stdoutIsTerminal_) return;
+        if (!sendsEscapes()) return;
         const std::optional<std::string> colors = colorSequence(argument);
         if (!colors) return;
         colors_ = *colors;
@@ -263,7 +295,9 @@ private:
     const bool stdinIsTerminal_;
     const bool stdoutIsTerminal_;
     const int screen_;
-    Transcoder output_{Encoding::Gbk, Encoding::Utf8};
+    const bool escapesAllowed_;  // TERM names a terminal that takes escape sequences (not dumb, not unset)
+    const Encoding charset_;     // the charset outside: the terminal's, and that of pipes and files
+    Transcoder output_;
     TranscodingInputBuffer inputBuffer_;
     std::istream in_;
     std::optional<ModeGuard> keyboard_;  // in force while stdin is a terminal

@@ -1,11 +1,12 @@
-// Input stream buffer: reads the source, converts UTF-8 to GBK, waits for the rest of a split character.
+// Input stream buffer: reads the source, converts it to GBK, waits for the rest of a split character.
 #include "console/terminal/terminal_input.h"
 
 #include <utility>
 
 namespace quorvale::terminal {
 
-TranscodingInputBuffer::TranscodingInputBuffer(Source source) : source_(std::move(source)) {}
+TranscodingInputBuffer::TranscodingInputBuffer(Source source, Encoding from)
+    : source_(std::move(source)), transcoder_(from, Encoding::Gbk) {}
 
 TranscodingInputBuffer::int_type TranscodingInputBuffer::underflow() {
     if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
@@ -21,7 +22,6 @@ TranscodingInputBuffer::int_type TranscodingInputBuffer::underflow() {
             if (next.size() == kept) return traits_type::eof();
             break;
         }
-        ++deliveries_;
         next += transcoder_.convert(std::string_view(raw, got));
     }
     buffer_ = std::move(next);

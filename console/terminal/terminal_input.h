@@ -1,4 +1,4 @@
-// The input stream buffer of the terminal backend: UTF-8 bytes come in, GBK bytes go to the readers.
+// The input stream buffer of the terminal backend: UTF-8 or GBK bytes come in, GBK bytes go to the readers.
 #pragma once
 
 #include <cstddef>
@@ -15,19 +15,16 @@ public:
     // Fills the buffer with up to size bytes, waiting for at least one; 0 means the input has ended.
     using Source = std::function<std::size_t(char* buffer, std::size_t size)>;
 
-    explicit TranscodingInputBuffer(Source source);
-
-    // How many times bytes came from the source: a change tells that something was typed in between.
-    std::size_t deliveries() const { return deliveries_; }
+    // The source gives text in the charset `from`.
+    TranscodingInputBuffer(Source source, Encoding from);
 
 protected:
     int_type underflow() override;
 
 private:
     Source source_;
-    Transcoder transcoder_{Encoding::Utf8, Encoding::Gbk};
+    Transcoder transcoder_;
     std::string buffer_;
-    std::size_t deliveries_ = 0;
 };
 
 }  // namespace quorvale::terminal

@@ -11,6 +11,8 @@ std::string cursorMove(int lines, char direction) {
 
 }  // namespace
 
+bool terminalTakesEscapes(std::string_view term) { return !term.empty() && term != "dumb"; }
+
 std::string cursorUp(int lines) { return cursorMove(lines, 'A'); }
 
 std::string cursorDown(int lines) { return cursorMove(lines, 'B'); }

@@ -6,6 +6,10 @@
 
 namespace quorvale::terminal::sequence {
 
+// Whether a terminal of this kind (TERM's value; empty when unset) takes escape sequences: a dumb
+// terminal (an editor's shell buffer) would show them as text.
+bool terminalTakesEscapes(std::string_view term);
+
 // Screen ("cls", colours, erasing a message box).
 constexpr std::string_view kCursorHome = "\033[H";        // CUP: cursor to row 1, column 1
 constexpr std::string_view kClearScreen = "\033[2J";      // ED 2: erase the whole screen in the current colours

@@ -1,14 +1,25 @@
-// Reads and writes on file descriptors that survive interrupted calls and short writes.
+// Reads and writes on file descriptors that survive interrupted calls and short writes, in the edge charset.
 #pragma once
 
 #include <cstddef>
 #include <string_view>
 
+#include "console/terminal/gbk_utf8.h"
+
 namespace quorvale::terminal {
 
-// Writes every byte (retrying after a signal, finishing short writes). What a descriptor refuses is
-// dropped: no caller could show it any other way.
-void writeAll(int fd, std::string_view bytes);
+// The charset of everything outside the program (terminals, pipes, files); UTF-8 until set. From then
+// on writeAll writes its UTF-8 text in that charset, and reads of keysFd (the terminal the keys come
+// from; -1 for none) give UTF-8 whatever that terminal sends.
+void setEdgeCharset(Encoding charset, int keysFd);
+
+// Writes UTF-8 text (escape sequences included) in the edge charset: every byte, retrying after a
+// signal, finishing short writes. What a descriptor refuses is dropped: no caller could show it any
+// other way.
+void writeAll(int fd, std::string_view utf8);
+
+// Writes bytes already in the edge charset as they are, as writeAll does.
+void writeBytes(int fd, std::string_view bytes);
 
 // One write(2) and nothing else, for a signal handler or a forked child: async-signal-safe, and what
 // it could not write is lost, as nothing there could mend it.

@@ -5,11 +5,14 @@
 #include <string>
 #include <string_view>
 
-#include "console/gbk_text.h"
-
 namespace quorvale::terminal {
 
 enum class Encoding { Gbk, Utf8 };
+
+// The charset of the terminal (and of pipes and files) for a locale's codeset, as nl_langinfo(CODESET)
+// names it: the GBK family (GB18030, GBK, GB2312) gets the GBK bytes, everything else UTF-8, since a
+// locale that cannot show Chinese (C, POSIX) runs on terminals that are UTF-8 in practice.
+Encoding encodingOfCodeset(std::string_view codeset);
 
 // Converts text that arrives in pieces (writes, reads). An incomplete character at the end of a
 // piece is held until the next piece completes it; bytes that do not convert become "?".
@@ -37,11 +40,15 @@ inline bool isUtf8Continuation(unsigned char byte) { return (byte & 0xc0) == 0x8
 // Length of the UTF-8 sequence a lead byte starts; 0 for a byte that cannot start one.
 std::size_t utf8SequenceLength(unsigned char byte);
 
+// A whole text converted, nothing held back: a character cut short at its end is "?".
+std::string convertWhole(std::string_view text, Encoding from, Encoding to);
+
 // A whole GBK text in UTF-8 (titles, start targets, box lines).
 std::string gbkToUtf8(std::string_view gbk);
 
-// Where GBK characters begin and end (shared with the Windows backend).
-using quorvale::gbkCharacterLength;
+// How many more bytes the GBK character begun by these bytes needs (a GB18030 four-byte character
+// counts as one); 0 when it is whole or cannot become one.
+std::size_t gbkBytesMissing(std::string_view begun);
 
 // How many bytes at the end of the text start a character that is not complete yet.
 std::size_t incompleteTail(std::string_view text, Encoding encoding);
