@@ -5,9 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <ctime>
 #include <istream>
 #include <optional>
@@ -68,12 +66,38 @@ void letPipeReaderCatchUp() {
     }
 }
 
+// Whether what is written to stdout shows on the screen: stdout is that terminal, or a pipe whose reader
+// (tee) passes it on.
+bool outputReachesScreen(int screen) {
+    if (screen == STDOUT_FILENO) return true;
+    struct stat info {};
+    return screen >= 0 && fstat(STDOUT_FILENO, &info) == 0 && S_ISFIFO(info.st_mode);
+}
+
+// The keys of stdin's terminal and the screen their echo goes to, for the lines typed there.
+class TypingTerminal final : public LineTerminal {
+public:
+    TypingTerminal(KeyReader& keys, int screen) : keys_(keys), screen_(screen) {}
+
+    bool waitForKey(int timeoutMs) override { return keys_.waitForKey(timeoutMs); }
+    Key nextKey() override { return keys_.next(); }
+    int columns() override { return screen_ >= 0 ? terminalColumns(screen_) : 0; }
+    void show(std::string_view utf8) override {
+        if (screen_ >= 0) writeAll(screen_, utf8);
+    }
+
+private:
+    KeyReader& keys_;
+    const int screen_;
+};
+
 class TerminalConsole final : public Console {
 public:
     TerminalConsole()
         : stdinIsTerminal_(isatty(STDIN_FILENO) == 1),
           stdoutIsTerminal_(isatty(STDOUT_FILENO) == 1),
           screen_(openScreen(stdinIsTerminal_, stdoutIsTerminal_)),
+          promptOnScreen_(outputReachesScreen(screen_)),
           inputBuffer_([this](char* buffer, std::size_t size) { return readInput(buffer, size); }),
           in_(&inputBuffer_) {
         installRestorers(stdinIsTerminal_, screen_);
@@ -105,6 +129,7 @@ public:
         const std::string shown = output_.convert(harmlessControls(gbk));
         if (shown.empty()) return;  // a lead byte held for its trail byte: nothing reached the terminal yet
         writeAll(STDOUT_FILENO, shown);
+        if (promptOnScreen_) notePromptRow(shown);
         pace_.mark();
     }
 
@@ -162,22 +187,25 @@ private:
 
     // The line typed on the terminal, edited here: kept keys first, as if typed at this prompt.
     std::size_t readEditedLine(char* buffer, std::size_t size) {
-        if (lineLeft_.empty()) {
-            if (screen_ != STDOUT_FILENO) letPipeReaderCatchUp();
-            LineEditor editor(hidden_);
-            for (;;) {
-                const LineEditor::Step step = editor.feed(keys_.next());
-                if (screen_ >= 0 && !step.echo.empty()) writeAll(screen_, step.echo);
-                if (step.state == LineEditor::State::InputEnded) return 0;
-                if (step.state == LineEditor::State::LineDone) break;
-            }
-            lineLeft_ = editor.line();
-            atLineStart_ = true;
-        }
-        const std::size_t got = std::min(size, lineLeft_.size());
-        std::memcpy(buffer, lineLeft_.data(), got);
-        lineLeft_.erase(0, got);
+        if (!typedLines_.holdsRest() && screen_ != STDOUT_FILENO) letPipeReaderCatchUp();
+        const std::size_t got = typedLines_.read(buffer, size, hidden_, promptRow_);
+        if (got > 0) noteLineStart();
         return got;
+    }
+
+    // What the cursor's row shows (UTF-8), for the line editor to lay the typed line out after it.
+    void notePromptRow(std::string_view shown) {
+        const std::size_t lineEnd = shown.rfind('\n');
+        if (lineEnd == std::string_view::npos) {
+            promptRow_ += shown;
+        } else {
+            promptRow_ = shown.substr(lineEnd + 1);
+        }
+    }
+
+    void noteLineStart() {
+        atLineStart_ = true;
+        promptRow_.clear();
     }
 
     // Escape sequences go out only to a terminal.
@@ -188,7 +216,7 @@ private:
     void clearScreen() {
         send(std::string(sequence::kCursorHome) + std::string(sequence::kClearScreen) +
              std::string(sequence::kClearScrollback));
-        atLineStart_ = true;
+        noteLineStart();
     }
 
     void setTitle(std::string_view titleGbk) {
@@ -255,7 +283,7 @@ private:
             noteScreenChanged();
             send(colors_);
         }
-        atLineStart_ = true;
+        noteLineStart();
         pace_.mark();  // a wait that follows counts from the caller's return, not from before the program ran
         if (!ran) cannotOpen(startedTarget_, StartFailure::CannotRun);
     }
@@ -263,12 +291,15 @@ private:
     const bool stdinIsTerminal_;
     const bool stdoutIsTerminal_;
     const int screen_;
+    const bool promptOnScreen_;  // what is written to stdout shows on screen_
     Transcoder output_{Encoding::Gbk, Encoding::Utf8};
     TranscodingInputBuffer inputBuffer_;
     std::istream in_;
     std::optional<ModeGuard> keyboard_;  // in force while stdin is a terminal
     KeyReader keys_;
-    std::string lineLeft_;  // the rest of an edited line, in UTF-8, not yet handed to the stream
+    TypingTerminal typingTerminal_{keys_, screen_};
+    TypedLines typedLines_{typingTerminal_};
+    std::string promptRow_;  // UTF-8 shown on the cursor's row since the last line end
     bool hidden_ = false;
     bool atLineStart_ = true;
     std::string title_;          // GBK, as last set; set again after a program ran on this terminal
