@@ -188,10 +188,10 @@ std::string LineEditor::erase(std::size_t keep) {
 std::size_t TypedLines::read(char* buffer, std::size_t size, bool hidden, std::string_view prompt) {
     if (rest_.empty()) {
         LineEditor editor(hidden, prompt, terminal_.columns());
+        const auto show = [&](const std::string& echo) {
+            if (!echo.empty()) terminal_.show(echo);
+        };
         for (;;) {
-            const auto show = [&](const std::string& echo) {
-                if (!echo.empty()) terminal_.show(echo);
-            };
             while (!terminal_.waitForKey(kResizeCheckMs)) show(editor.resize(terminal_.columns()));
             show(editor.resize(terminal_.columns()));
             const LineEditor::Step step = editor.feed(terminal_.nextKey());
