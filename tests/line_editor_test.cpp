@@ -183,13 +183,11 @@ TEST(LineEditor, EditsLikeTheConsole) {
         // Rows ten columns wide after a two-column prompt.
         {"BackspaceAtTheEndOfAFullRow", "abcdefgh\x7f\r", "abcdefgh" + backTo(9) + "\n", S::LineDone, "abcdefg\n",
          false, "> ", 10},
+        // A full row holds the cursor at its end: its last character is written again to get there.
         {"BackspaceOfTheFirstCharacterOfTheSecondRow",
          "abcdefghi\x7f"
          "j\r",
-         "abcdefghi" + backTo(0) + "j\n", S::LineDone, "abcdefghj\n", false, "> ", 10},
-        // The row above is full: the cursor already stands where the next line begins.
-        {"EnterAfterTheSecondRowWasEmptied", "abcdefghi\x7f\r", "abcdefghi" + backTo(0) + "\r", S::LineDone,
-         "abcdefgh\n", false, "> ", 10},
+         "abcdefghi" + backTo(9, 1) + "hj\n", S::LineDone, "abcdefghj\n", false, "> ", 10},
         {"WideCharacterThatWrappedLeavesNoTrace", "abcdefg" + kZhong + "\x7f\r",
          "abcdefg" + kZhong + backTo(9, 1) + "\n", S::LineDone, "abcdefg\n", false, "> ", 10},
         {"CtrlUOverTwoRows",
@@ -204,7 +202,7 @@ TEST(LineEditor, EditsLikeTheConsole) {
          "ab" + kRocket + kCheck + backTo(6) + backTo(4) + "Z\n", S::LineDone, "abZ\n", false, "> ", 10},
         {"CombiningMarkTakenBackRedrawsItsBase", "e" + kAcute + "\x7f\r", "e" + kAcute + backTo(2) + "e\n", S::LineDone,
          "e\n", false, "> ", 10},
-        {"PromptThatFillsTheRow", "ab\x15\r", "ab" + backTo(0) + "\r", S::LineDone, "\n", false, "0123456789", 10},
+        {"PromptThatFillsTheRow", "ab\x15\r", "ab" + backTo(9, 1) + "9\n", S::LineDone, "\n", false, "0123456789", 10},
     };
     for (const EditCase& c : cases) expectEdited(c);
 }

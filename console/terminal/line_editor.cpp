@@ -62,8 +62,7 @@ LineEditor::Step LineEditor::feed(const Key& key) {
     };
     switch (key.kind) {
     case Key::Kind::Enter:
-        // Below a full last row the cursor already stands where the next line begins.
-        step.echo = !hidden_ && cursor_.row > layoutUpTo(glyphCount()).row ? "\r" : "\n";
+        step.echo = "\n";
         step.state = State::LineDone;
         break;
     case Key::Kind::Gone:
@@ -159,8 +158,9 @@ std::string LineEditor::moveTo(Cell target) {
 // Erases the screen from where glyph `index` goes and writes the glyphs from there on again.
 std::string LineEditor::drawFrom(std::size_t index) {
     Cell from = layoutUpTo(index);
-    // After a full row the next glyph goes below; a row below it exists, since a glyph was drawn there.
-    if (from.column >= width_) from = {from.row + 1, 0};
+    // After a full row the terminal holds the cursor at its end until the next glyph, a state no cursor
+    // move can make: the row's last glyphs are written again to reach it.
+    while (from.column >= width_ && index > 0) from = layoutUpTo(--index);
     std::string out = moveTo(from);
     out += sequence::kEraseBelow;
     for (std::size_t i = index; i < glyphCount(); ++i) {
