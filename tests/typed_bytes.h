@@ -35,7 +35,14 @@ private:
 class TypedTerminal final : public LineTerminal {
 public:
     TypedTerminal(std::string bytes, int columns) : typed_(std::move(bytes)), columns_(columns) {}
-    bool waitForKey(int) override { return true; }
+    // The next wait for a key sees the terminal become this wide, and runs out once before the key comes.
+    void resizeWhileWaiting(int columns) { resizeTo_ = columns; }
+    bool waitForKey(int) override {
+        if (resizeTo_ == 0) return true;
+        columns_ = resizeTo_;
+        resizeTo_ = 0;
+        return false;
+    }
     Key nextKey() override { return readKey(typed_); }
     int columns() override { return columns_; }
     void show(std::string_view utf8) override { shown_ += utf8; }
@@ -44,6 +51,7 @@ public:
 private:
     TypedBytes typed_;
     int columns_;
+    int resizeTo_ = 0;
     std::string shown_;
 };
 

@@ -11,6 +11,7 @@
 #include "console/input.h"
 #include "console/terminal/line_editor.h"
 #include "console/terminal/terminal_input.h"
+#include "console/terminal/terminal_sequences.h"
 #include "typed_bytes.h"
 
 namespace quorvale::terminal {
@@ -84,6 +85,18 @@ TEST(TypedLines, ReadTheWordsThePipeReads) {
         const std::string piped = c.piped != nullptr ? std::string(c.piped) : c.typed;
         EXPECT_EQ(typedWords(c.typed), pipedWords(piped)) << c.name;
     }
+}
+
+// Resized while a line is typed: the prompt and the line are drawn again for the new width.
+TEST(TypedLines, ResizeWhileWaitingDrawsTheLineAgain) {
+    testing::TypedTerminal terminal("abcdefghij\n", 10);
+    terminal.resizeWhileWaiting(6);
+    TypedLines lines(terminal);
+    char buffer[64];
+    ASSERT_EQ(lines.read(buffer, sizeof buffer, false, "> "), 11u);
+    EXPECT_EQ(std::string(buffer, 11), "abcdefghij\n");
+    // The first wait: "> " alone on one row, drawn again at six columns before "a" comes.
+    EXPECT_EQ(terminal.shown(), "\r" + std::string(sequence::kEraseBelow) + "> abcdefghij\n");
 }
 
 }  // namespace
