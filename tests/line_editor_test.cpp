@@ -7,34 +7,24 @@
 #include <vector>
 
 #include "console/terminal/key_input.h"
+#include "console/terminal/terminal_sequences.h"
+#include "typed_bytes.h"
 
 namespace quorvale::terminal {
 namespace {
 
+using testing::TypedBytes;
+
 // UTF-8 as typed on the terminal, spelled in bytes: this file's literals are compiled to GBK.
-const std::string kZhong = "\xe4\xb8\xad";      // 中
-const std::string kGrin = "\xf0\x9f\x98\x80";   // 😀
-const std::string kHangul = "\xed\x95\x9c";     // 한
-const std::string kWideComma = "\xef\xbc\x8c";  // full-width comma
-const std::string kEAcute = "\xc3\xa9";         // é
-
-// Bytes typed all at once: every byte follows at once, then nothing more comes.
-class TypedBytes final : public ByteSource {
-public:
-    explicit TypedBytes(std::string bytes) : bytes_(std::move(bytes)) {}
-    bool first(unsigned char& byte) override { return take(byte); }
-    bool following(unsigned char& byte) override { return take(byte); }
-    bool done() const { return at_ == bytes_.size(); }
-
-private:
-    bool take(unsigned char& byte) {
-        if (at_ == bytes_.size()) return false;
-        byte = static_cast<unsigned char>(bytes_[at_++]);
-        return true;
-    }
-    std::string bytes_;
-    std::size_t at_ = 0;
-};
+const std::string kZhong = "\xe4\xb8\xad";       // 中
+const std::string kGrin = "\xf0\x9f\x98\x80";    // 😀
+const std::string kRocket = "\xf0\x9f\x9a\x80";  // 🚀
+const std::string kCheck = "\xe2\x9c\x85";       // ✅ (a dingbat drawn wide)
+const std::string kHangul = "\xed\x95\x9c";      // 한
+const std::string kWideComma = "\xef\xbc\x8c";   // full-width comma
+const std::string kEAcute = "\xc3\xa9";          // é
+const std::string kAcute = "\xcc\x81";           // combining acute accent
+const std::string kZeroWidthJoiner = "\xe2\x80\x8d";
 
 std::vector<Key> keysOf(const std::string& bytes) {
     TypedBytes typed(bytes);
@@ -43,65 +33,92 @@ std::vector<Key> keysOf(const std::string& bytes) {
     return keys;
 }
 
-TEST(ReadKey, EachKeyWhole) {
+std::string describe(const std::vector<Key>& keys) {
+    std::string out;
+    for (const Key& key : keys) {
+        out += "[" + std::to_string(static_cast<int>(key.kind)) + " " + ::testing::PrintToString(key.text) + "]";
+    }
+    return out;
+}
+
+TEST(ReadKey, SplitsBytesIntoKeys) {
     using K = Key::Kind;
     const struct {
         std::string bytes;
-        K kind;
-        std::string text;
+        std::vector<Key> keys;
     } cases[] = {
-        {"a", K::Character, "a"},
-        {kZhong, K::Character, kZhong},
-        {kGrin, K::Character, kGrin},
-        {"\r", K::Enter, ""},
-        {"\n", K::Enter, ""},
-        {"\x1b", K::Escape, ""},
-        {"\x1b[A", K::Other, ""},
-        {"\x1b[1;5C", K::Other, ""},
-        {"\x1bOP", K::Other, ""},
-        {"\x1b]", K::Other, ""},
-        {"\x7f", K::Control, "\x7f"},
-        {"\x15", K::Control, "\x15"},
-        {"\x04", K::Control, "\x04"},
-        {"\x80", K::Other, ""},
-        {"\xe4\xb8", K::Other, ""},
-        {"\xe4"
+        {"a", {{K::Character, "a"}}},
+        {kZhong, {{K::Character, kZhong}}},
+        {kGrin, {{K::Character, kGrin}}},
+        {"\r\n", {{K::Enter}, {K::Enter}}},
+        {"\t\x0b\x0c", {{K::Control, "\t"}, {K::Control, "\x0b"}, {K::Control, "\x0c"}}},
+        {"\x7f\x15\x04", {{K::Control, "\x7f"}, {K::Control, "\x15"}, {K::Control, "\x04"}}},
+        // Only ESC [ and ESC O begin a sequence, which is one key with its bytes.
+        {"\x1b", {{K::Escape}}},
+        {"\x1b[A\x1b[1;5C\x1b[Z", {{K::Other, "\x1b[A"}, {K::Other, "\x1b[1;5C"}, {K::Other, "\x1b[Z"}}},
+        {"\x1bOPx", {{K::Other, "\x1bOP"}, {K::Character, "x"}}},
+        {"\x1bK\r", {{K::Escape}, {K::Character, "K"}, {K::Enter}}},
+        {"\x1b\x1b[D", {{K::Escape}, {K::Other, "\x1b[D"}}},
+        {"\x1b]", {{K::Escape}, {K::Character, "]"}}},
+        {"\x1b" + kZhong, {{K::Escape}, {K::Character, kZhong}}},
+        // A sequence broken off by a byte no sequence holds: that byte is a key of its own.
+        {"\x1b[\ry", {{K::Other, "\x1b["}, {K::Enter}, {K::Character, "y"}}},
+        {"\x1bO\x1b", {{K::Other, "\x1bO"}, {K::Escape}}},
+        // Bytes that are no whole character: "?" each, and the byte that broke a character starts the next key.
+        {"\x80", {{K::Character, "?"}}},
+        {"\xff"
          "a",
-         K::Other, ""},
+         {{K::Character, "?"}, {K::Character, "a"}}},
+        {"\xe9\r", {{K::Character, "?"}, {K::Enter}}},
+        {"\xe4"
+         "A",
+         {{K::Character, "?"}, {K::Character, "A"}}},
+        {"\xe4\xb8\r", {{K::Character, "?"}, {K::Character, "?"}, {K::Enter}}},
+        {"\xf0\x9f\x98" + kZhong,
+         {{K::Character, "?"}, {K::Character, "?"}, {K::Character, "?"}, {K::Character, kZhong}}},
+        {"\xe4\xb8", {{K::Character, "?"}, {K::Character, "?"}}},
+        // Whole in form but no character (overlong, surrogate, past U+10FFFF): one "?".
+        {"\xe0\x80\xaf"
+         "\xed\xa0\x80"
+         "\xf4\x90\x80\x80",
+         {{K::Character, "?"}, {K::Character, "?"}, {K::Character, "?"}}},
+        {"\xc0\xaf", {{K::Character, "?"}, {K::Character, "?"}}},
     };
     for (const auto& c : cases) {
-        TypedBytes typed(c.bytes);
-        const Key key = readKey(typed);
-        EXPECT_EQ(key.kind, c.kind) << ::testing::PrintToString(c.bytes);
-        EXPECT_EQ(key.text, c.text) << ::testing::PrintToString(c.bytes);
-        EXPECT_TRUE(typed.done()) << ::testing::PrintToString(c.bytes);
+        const std::vector<Key> keys = keysOf(c.bytes);
+        EXPECT_EQ(describe(keys), describe(c.keys)) << ::testing::PrintToString(c.bytes);
     }
     TypedBytes nothing("");
     EXPECT_EQ(readKey(nothing).kind, K::Gone);
 }
 
-TEST(CharacterColumns, WideCharactersTakeTwo) {
-    EXPECT_EQ(characterColumns("a"), 1);
-    EXPECT_EQ(characterColumns(kEAcute), 1);
-    EXPECT_EQ(characterColumns(kZhong), 2);
-    EXPECT_EQ(characterColumns(kWideComma), 2);
-    EXPECT_EQ(characterColumns(kHangul), 2);
-    EXPECT_EQ(characterColumns(kGrin), 2);
-    EXPECT_EQ(characterColumns(""), 0);
+TEST(CharacterColumns, AsTheTerminalDrawsThem) {
+    const struct {
+        std::string character;
+        int columns;
+    } cases[] = {
+        {"a", 1},   {kEAcute, 1},        {kZhong, 2}, {kWideComma, 2}, {kHangul, 2},
+        {kGrin, 2}, {kRocket, 2},        {kCheck, 2}, {kAcute, 0},     {kZeroWidthJoiner, 0},
+        {"", 0},    {"\xe2\x9c\x94", 1},  // ✔ heavy check mark: a text dingbat, narrow
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(characterColumns(c.character), c.columns) << ::testing::PrintToString(c.character);
 }
 
 struct EditCase {
     const char* name;
-    bool hidden;
     std::string keys;
     std::string echo;  // everything shown, in order
     LineEditor::State state;
-    std::string line;  // when the line is done
+    std::string line = {};  // when the line is done
+    bool hidden = false;
+    std::string prompt = {};
+    int columns = 80;
 };
 
 // Feeds the keys until the editor is done with the line (or the keys run out).
 void expectEdited(const EditCase& c) {
-    LineEditor editor(c.hidden);
+    LineEditor editor(c.hidden, c.prompt, c.columns);
     std::string echo;
     LineEditor::State state = LineEditor::State::Editing;
     for (const Key& key : keysOf(c.keys)) {
@@ -117,36 +134,94 @@ void expectEdited(const EditCase& c) {
     }
 }
 
+// The cursor to a column of the row `up` rows above, then the screen erased from there.
+std::string backTo(int column, int up = 0) {
+    return "\r" + sequence::cursorUp(up) + sequence::cursorForward(column) + std::string(sequence::kEraseBelow);
+}
+
 TEST(LineEditor, EditsLikeTheConsole) {
     using S = LineEditor::State;
     const EditCase cases[] = {
-        {"TypedAndEntered", false, "Bob\r", "Bob\n", S::LineDone, "Bob\n"},
-        {"EmptyLine", false, "\r", "\n", S::LineDone, "\n"},
-        {"BackspaceTakesOneCharacter", false,
+        {"TypedAndEntered", "Bob\r", "Bob\n", S::LineDone, "Bob\n"},
+        {"EmptyLine", "\r", "\n", S::LineDone, "\n"},
+        {"BackspaceTakesOneCharacter",
          "ab\x7f"
          "c\r",
-         "ab\b \bc\n", S::LineDone, "ac\n"},
-        {"CtrlHIsBackspaceToo", false, "ab\x08\r", "ab\b \b\n", S::LineDone, "a\n"},
-        {"BackspaceTakesAChineseCharacterWithBothColumns", false, "a" + kZhong + "\x7f\r",
-         "a" + kZhong + "\b\b  \b\b\n", S::LineDone, "a\n"},
-        {"BackspaceOnAnEmptyLineDoesNothing", false,
+         "ab" + backTo(1) + "c\n", S::LineDone, "ac\n"},
+        {"CtrlHIsBackspaceToo", "ab\x08\r", "ab" + backTo(1) + "\n", S::LineDone, "a\n"},
+        {"BackspaceTakesAChineseCharacterWithBothColumns", "a" + kZhong + "\x7f\r", "a" + kZhong + backTo(1) + "\n",
+         S::LineDone, "a\n"},
+        {"BackspaceOnAnEmptyLineDoesNothing",
          "\x7f"
          "a\r",
          "a\n", S::LineDone, "a\n"},
-        {"CtrlUTakesTheWholeLine", false,
+        {"CtrlUTakesTheWholeLine",
          "a" + kZhong +
              "\x15"
              "b\r",
-         "a" + kZhong + "\b\b\b   \b\b\bb\n", S::LineDone, "b\n"},
-        {"CtrlDOnAnEmptyLineEndsTheInput", false, "\x04", "", S::InputEnded, ""},
-        {"CtrlDAfterTextIsIgnored", false, "a\x04\r", "a\n", S::LineDone, "a\n"},
-        {"EscapeSequencesAndControlKeysAreIgnored", false, "a\x1b[A\x1b[3~\x01\x1bx\tb\r", "ab\n", S::LineDone, "ab\n"},
-        {"PastedEscapeIsNotInserted", false, "x\x1b]2;pwn\x07y\r", "x2;pwny\n", S::LineDone, "x2;pwny\n"},
-        {"NoEnterYet", false, "ab", "ab", S::Editing, ""},
-        {"HiddenShowsNothingButTheLineEnd", true, "pw\x7fx\r", "\n", S::LineDone, "px\n"},
-        {"HiddenCtrlUShowsNothing", true, "pw\x15q\r", "\n", S::LineDone, "q\n"},
+         "a" + kZhong + backTo(0) + "b\n", S::LineDone, "b\n"},
+        {"CtrlUGoesBackToTheEndOfThePrompt", "ab\x15\r", "ab" + backTo(6) + "\n", S::LineDone, "\n", false, "Name: "},
+        {"CtrlDOnAnEmptyLineEndsTheInput", "\x04", "", S::InputEnded},
+        {"CtrlDAfterTextIsIgnored", "a\x04\r", "a\n", S::LineDone, "a\n"},
+        {"EscapeSequencesAndControlKeysAreIgnored", "a\x1b[A\x1b[3~\x01\x1bOP\x1b[Zb\r", "ab\n", S::LineDone, "ab\n"},
+        {"TabVtAndFfGoIntoTheLineShownAsBlanks",
+         "a\tb\x0b\x0c"
+         "c\r",
+         "a b  c\n", S::LineDone,
+         "a\tb\x0b\x0c"
+         "c\n"},
+        {"BackspaceTakesATabWhole",
+         "a\t\x7f"
+         "b\r",
+         "a " + backTo(1) + "b\n", S::LineDone, "ab\n"},
+        {"EscapeThenALetterKeepsTheLetter", "\x1bK\r", "K\n", S::LineDone, "K\n"},
+        {"PastedEscapeIsNotInserted", "x\x1b]2;pwn\x07y\r", "x]2;pwny\n", S::LineDone, "x]2;pwny\n"},
+        {"BrokenCharacterIsAQuestionMarkAndEnterStillEnds", "caf\xe9\r", "caf?\n", S::LineDone, "caf?\n"},
+        {"NoEnterYet", "ab", "ab", S::Editing},
+        {"HiddenShowsNothingButTheLineEnd", "pw\x7fx\t\r", "\n", S::LineDone, "px\t\n", true},
+        {"HiddenCtrlUShowsNothing", "pw\x15q\r", "\n", S::LineDone, "q\n", true},
+        // Rows ten columns wide after a two-column prompt.
+        {"BackspaceAtTheEndOfAFullRow", "abcdefgh\x7f\r", "abcdefgh" + backTo(9) + "\n", S::LineDone, "abcdefg\n",
+         false, "> ", 10},
+        // A full row holds the cursor at its end: its last character is written again to get there.
+        {"BackspaceOfTheFirstCharacterOfTheSecondRow",
+         "abcdefghi\x7f"
+         "j\r",
+         "abcdefghi" + backTo(9, 1) + "hj\n", S::LineDone, "abcdefghj\n", false, "> ", 10},
+        {"WideCharacterThatWrappedLeavesNoTrace", "abcdefg" + kZhong + "\x7f\r",
+         "abcdefg" + kZhong + backTo(9, 1) + "\n", S::LineDone, "abcdefg\n", false, "> ", 10},
+        {"CtrlUOverTwoRows",
+         "abcdefg" + kZhong +
+             "\x15"
+             "K\r",
+         "abcdefg" + kZhong + backTo(2, 1) + "K\n", S::LineDone, "K\n", false, "> ", 10},
+        {"EmojiTakeTwoColumns",
+         "ab" + kRocket + kCheck +
+             "\x7f\x7f"
+             "Z\r",
+         "ab" + kRocket + kCheck + backTo(6) + backTo(4) + "Z\n", S::LineDone, "abZ\n", false, "> ", 10},
+        {"CombiningMarkTakenBackRedrawsItsBase", "e" + kAcute + "\x7f\r", "e" + kAcute + backTo(2) + "e\n", S::LineDone,
+         "e\n", false, "> ", 10},
+        {"PromptThatFillsTheRow", "ab\x15\r", "ab" + backTo(9, 1) + "9\n", S::LineDone, "\n", false, "0123456789", 10},
     };
     for (const EditCase& c : cases) expectEdited(c);
+}
+
+TEST(LineEditor, ResizeDrawsThePromptAndLineAgainFromTheirFirstRow) {
+    LineEditor editor(false, "> ", 10);
+    for (const Key& key : keysOf("abcdefghij")) editor.feed(key);
+    const std::string whole = std::string(sequence::kEraseBelow) + "> abcdefghij";
+    EXPECT_EQ(editor.resize(10), "");
+    // Twenty columns: one row. Six: "> abcd", "efghij" (full, the cursor at its end).
+    EXPECT_EQ(editor.resize(20), "\r" + whole);
+    EXPECT_EQ(editor.resize(6), "\r" + sequence::cursorUp(1) + whole);
+    // Then the line is edited on the new rows.
+    EXPECT_EQ(editor.feed(keysOf("\x7f").front()).echo, backTo(5));
+    EXPECT_EQ(editor.redraw(), "\r" + std::string(sequence::kEraseBelow) + "> abcdefghi");
+    LineEditor hidden(true, "> ", 10);
+    hidden.feed(keysOf("a").front());
+    EXPECT_EQ(hidden.resize(20), "");
+    EXPECT_EQ(hidden.redraw(), "");
 }
 
 TEST(LineEditor, TerminalGoneEndsTheInput) {

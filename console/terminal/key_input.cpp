@@ -5,6 +5,7 @@
 
 #include "console/terminal/fd_io.h"
 #include "console/terminal/gbk_utf8.h"
+#include "console/terminal/unicode_width.h"
 
 namespace quorvale::terminal {
 namespace {
@@ -14,6 +15,7 @@ constexpr int kSameKeyGapMs = 50;
 constexpr int kLongestSequence = 16;
 constexpr unsigned char kEscape = 0x1b;
 constexpr unsigned char kDelete = 0x7f;
+constexpr char kNoCharacter[] = "?";
 
 bool readTerminalByte(unsigned char& byte) {
     char c = 0;
@@ -22,28 +24,42 @@ bool readTerminalByte(unsigned char& byte) {
     return true;
 }
 
-// Consumes the rest of an escape sequence (CSI "ESC [ ... final", SS3 "ESC O x" or Alt+key "ESC x").
-void skipSequenceAfterEscape(ByteSource& source, unsigned char introducer) {
-    unsigned char byte = 0;
-    if (introducer == 'O') {
-        source.following(byte);
-    } else if (introducer == '[') {
-        for (int i = 0; i < kLongestSequence && source.following(byte); ++i) {
-            if (byte >= 0x40 && byte <= 0x7e) break;
-        }
-    }
-}
+bool isFinalByte(unsigned char byte) { return byte >= 0x40 && byte <= 0x7e; }
 
-// The rest of a UTF-8 character whose lead byte was read; Other when it is cut short or broken.
-Key readRestOfCharacter(ByteSource& source, unsigned char lead) {
-    Key key{Key::Kind::Character, std::string(1, static_cast<char>(lead))};
-    for (std::size_t i = 1; i < utf8SequenceLength(lead); ++i) {
-        unsigned char byte = 0;
-        if (!source.following(byte)) return {Key::Kind::Other};
+bool isSequenceByte(unsigned char byte) { return byte >= 0x20 && byte <= 0x7e; }
+
+// The rest of a sequence after ESC [ (CSI, up to its final byte) or ESC O (SS3, one byte). A byte that
+// no sequence holds (Enter, another ESC) ends it unfinished and is given back.
+Key readSequence(ByteSource& source, unsigned char introducer) {
+    Key key{Key::Kind::Other, {static_cast<char>(kEscape), static_cast<char>(introducer)}};
+    unsigned char byte = 0;
+    for (int i = 0; i < kLongestSequence && source.following(byte); ++i) {
+        if (!isSequenceByte(byte)) {
+            source.giveBack(std::string(1, static_cast<char>(byte)));
+            break;
+        }
         key.text += static_cast<char>(byte);
-        if (!isUtf8Continuation(byte)) return {Key::Kind::Other};
+        if (introducer == 'O' || isFinalByte(byte)) break;
     }
     return key;
+}
+
+// The rest of a UTF-8 character whose lead byte was read. Cut short or broken, the lead is "?" and the
+// bytes after it are read again as keys of their own; whole but no character (overlong, a surrogate),
+// the sequence is one "?".
+Key readRestOfCharacter(ByteSource& source, unsigned char lead) {
+    std::string bytes(1, static_cast<char>(lead));
+    for (std::size_t i = 1; i < utf8SequenceLength(lead); ++i) {
+        unsigned char byte = 0;
+        const bool got = source.following(byte);
+        if (got) bytes += static_cast<char>(byte);
+        if (!got || !isUtf8Continuation(byte)) {
+            source.giveBack(std::string_view(bytes).substr(1));
+            return {Key::Kind::Character, kNoCharacter};
+        }
+    }
+    if (!decodeUtf8(bytes)) return {Key::Kind::Character, kNoCharacter};
+    return {Key::Kind::Character, bytes};
 }
 
 }  // namespace
@@ -55,54 +71,69 @@ Key readKey(ByteSource& source) {
     if (byte == kEscape) {
         unsigned char introducer = 0;
         if (!source.following(introducer)) return {Key::Kind::Escape};
-        skipSequenceAfterEscape(source, introducer);
-        return {Key::Kind::Other};
+        if (introducer == '[' || introducer == 'O') return readSequence(source, introducer);
+        source.giveBack(std::string(1, static_cast<char>(introducer)));
+        return {Key::Kind::Escape};
     }
     if (byte < 0x20 || byte == kDelete) return {Key::Kind::Control, std::string(1, static_cast<char>(byte))};
-    if (byte >= 0xc2 && byte <= 0xf4) return readRestOfCharacter(source, byte);
-    if (byte >= 0x80) return {Key::Kind::Other};
-    return {Key::Kind::Character, std::string(1, static_cast<char>(byte))};
+    if (byte < 0x80) return {Key::Kind::Character, std::string(1, static_cast<char>(byte))};
+    if (utf8SequenceLength(byte) == 0) return {Key::Kind::Character, kNoCharacter};
+    return readRestOfCharacter(source, byte);
 }
 
-// Bytes from the kept queue first (when asked to), then from the terminal.
+// Bytes from the kept queue first (when asked to), then those given back, then from the terminal.
 class KeyReader::Terminal final : public ByteSource {
 public:
-    Terminal(std::deque<unsigned char>& kept, bool keptFirst) : kept_(kept), keptFirst_(keptFirst) {}
+    Terminal(KeyReader& reader, bool keptFirst) : reader_(reader), keptFirst_(keptFirst) {}
 
     bool first(unsigned char& byte) override {
-        if (takeKept(byte)) return true;
+        if (takeQueued(byte)) return true;
         return readTerminalByte(byte);
     }
 
     bool following(unsigned char& byte) override {
-        if (takeKept(byte)) return true;
+        if (takeQueued(byte)) return true;
         return waitReadable(STDIN_FILENO, kSameKeyGapMs) && readTerminalByte(byte);
     }
 
-private:
-    bool takeKept(unsigned char& byte) {
-        if (!keptFirst_ || kept_.empty()) return false;
-        byte = kept_.front();
-        kept_.pop_front();
-        return true;
+    void giveBack(std::string_view bytes) override {
+        std::deque<unsigned char>& queue = keptFirst_ ? reader_.kept_ : reader_.typedBack_;
+        queue.insert(queue.begin(), bytes.begin(), bytes.end());
     }
 
-    std::deque<unsigned char>& kept_;
+private:
+    bool takeQueued(unsigned char& byte) {
+        for (std::deque<unsigned char>* queue : {keptFirst_ ? &reader_.kept_ : nullptr, &reader_.typedBack_}) {
+            if (queue == nullptr || queue->empty()) continue;
+            byte = queue->front();
+            queue->pop_front();
+            return true;
+        }
+        return false;
+    }
+
+    KeyReader& reader_;
     bool keptFirst_;
 };
 
 Key KeyReader::next() {
-    Terminal terminal(kept_, true);
+    Terminal terminal(*this, true);
     return readKey(terminal);
 }
 
+bool KeyReader::waitForKey(int timeoutMs) {
+    return !kept_.empty() || !typedBack_.empty() || waitReadable(STDIN_FILENO, timeoutMs);
+}
+
 void KeyReader::keepPending() {
+    kept_.insert(kept_.end(), typedBack_.begin(), typedBack_.end());
+    typedBack_.clear();
     unsigned char byte = 0;
     while (waitReadable(STDIN_FILENO, 0) && readTerminalByte(byte)) kept_.push_back(byte);
 }
 
 Key KeyReader::fresh() {
-    Terminal terminal(kept_, false);
+    Terminal terminal(*this, false);
     return readKey(terminal);
 }
 

@@ -3,6 +3,7 @@
 
 #include <deque>
 #include <string>
+#include <string_view>
 
 namespace quorvale::terminal {
 
@@ -10,9 +11,10 @@ struct Key {
     enum class Kind {
         Enter,
         Escape,     // the Esc key alone
-        Character,  // one printable character (ASCII or a whole UTF-8 character), in `text`
-        Control,    // another control key (Backspace, Ctrl+U, Ctrl+D ...), its byte in `text`
-        Other,      // arrows, function keys, Alt combinations, bytes that are no character
+        Character,  // one printable character (ASCII or a whole UTF-8 character), in `text`; "?" for a
+                    // byte that is not part of a whole character
+        Control,    // another control key (Tab, Backspace, Ctrl+U, Ctrl+D ...), its byte in `text`
+        Other,      // a key sent as an escape sequence (arrows, Shift+Tab, function keys), its bytes in `text`
         Gone,       // the terminal is gone (hung up, closed): no key will come
     };
     Kind kind;
@@ -20,15 +22,19 @@ struct Key {
 };
 
 // Where the bytes of keys come from: the first byte of a key may be waited for, the rest of the same
-// key only when it follows at once.
+// key only when it follows at once. Bytes given back (read past the end of a key) come again next.
 class ByteSource {
 public:
     virtual ~ByteSource() = default;
     virtual bool first(unsigned char& byte) = 0;
     virtual bool following(unsigned char& byte) = 0;
+    virtual void giveBack(std::string_view bytes) = 0;
 };
 
-// Reads one whole key: an escape sequence or a multi-byte character counts as one key.
+// Reads one whole key: an escape sequence or a multi-byte character counts as one key. Only ESC [ and
+// ESC O start a sequence; ESC before anything else is the Esc key, and that byte starts the next key.
+// A byte that cannot start a character, or a character broken off by a byte that cannot continue it,
+// gives "?" per byte, and the byte that broke it starts the next key.
 Key readKey(ByteSource& source);
 
 // The keys of stdin's terminal (which the console keeps in non-canonical mode for the whole run).
@@ -37,6 +43,8 @@ class KeyReader final {
 public:
     // The next key: a kept one first, then what is typed.
     Key next();
+    // Waits up to timeoutMs for a key to read; true when one is there (or the terminal is gone).
+    bool waitForKey(int timeoutMs);
     // Moves every byte typed so far into the kept queue, so only keys typed from now on reach fresh().
     void keepPending();
     // The next key typed from now on, past the kept ones (a message box's answer).
@@ -45,6 +53,7 @@ public:
 private:
     class Terminal;
     std::deque<unsigned char> kept_;
+    std::deque<unsigned char> typedBack_;  // given back by fresh(): typed after the kept ones
 };
 
 }  // namespace quorvale::terminal

@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <clocale>
 #include <cstdlib>
@@ -85,6 +84,32 @@ std::string_view terminalKind() {
     const char* term = std::getenv("TERM");
     return term != nullptr ? term : "";
 }
+// Whether what is written to stdout shows on the screen: stdout is that terminal, or a pipe whose reader
+// (tee) passes it on.
+bool outputReachesScreen(int screen) {
+    if (screen == STDOUT_FILENO) return true;
+    struct stat info {};
+    return screen >= 0 && fstat(STDOUT_FILENO, &info) == 0 && S_ISFIFO(info.st_mode);
+}
+
+// The keys of stdin's terminal and the screen their echo goes to, for the lines typed there.
+class TypingTerminal final : public LineTerminal {
+public:
+    TypingTerminal(KeyReader& keys, int screen, bool escapes) : keys_(keys), screen_(screen), escapes_(escapes) {}
+
+    bool waitForKey(int timeoutMs) override { return keys_.waitForKey(timeoutMs); }
+    Key nextKey() override { return keys_.next(); }
+    int columns() override { return screen_ >= 0 ? terminalColumns(screen_) : 0; }
+    void show(std::string_view utf8) override {
+        if (screen_ >= 0) writeAll(screen_, utf8);
+    }
+    bool takesEscapes() override { return escapes_; }
+
+private:
+    KeyReader& keys_;
+    const int screen_;
+    const bool escapes_;
+};
 
 class TerminalConsole final : public Console {
 public:
@@ -95,6 +120,7 @@ public:
           escapesAllowed_(sequence::terminalTakesEscapes(terminalKind())),
           charset_(encodingOfCodeset(localeCodeset())),
           output_(Encoding::Gbk, charset_),
+          promptOnScreen_(outputReachesScreen(screen_)),
           // Typed lines come from the line editor in UTF-8; piped input is in the edge charset.
           inputBuffer_([this](char* buffer, std::size_t size) { return readInput(buffer, size); },
                        stdinIsTerminal_ ? Encoding::Utf8 : charset_),
@@ -130,6 +156,7 @@ public:
         const std::string shown = output_.convert(harmlessControls(gbk));
         if (shown.empty()) return;  // a lead byte held for its trail byte: nothing reached the terminal yet
         writeBytes(STDOUT_FILENO, shown);
+        if (promptOnScreen_) notePromptRow(charset_ == Encoding::Utf8 ? shown : gbkToUtf8(shown));
         pace_.mark();
     }
 
@@ -187,26 +214,29 @@ private:
 
     // The line typed on the terminal, edited here: kept keys first, as if typed at this prompt.
     std::size_t readEditedLine(char* buffer, std::size_t size) {
-        if (lineLeft_.empty()) {
-            if (screen_ != STDOUT_FILENO) letPipeReaderCatchUp();
-            LineEditor editor(hidden_);
-            for (;;) {
-                const LineEditor::Step step = editor.feed(keys_.next());
-                if (screen_ >= 0 && !step.echo.empty()) writeAll(screen_, step.echo);
-                if (step.state == LineEditor::State::InputEnded) return 0;
-                if (step.state == LineEditor::State::LineDone) break;
-            }
-            lineLeft_ = editor.line();
-            atLineStart_ = true;
-        }
-        const std::size_t got = std::min(size, lineLeft_.size());
-        std::memcpy(buffer, lineLeft_.data(), got);
-        lineLeft_.erase(0, got);
+        if (!typedLines_.holdsRest() && screen_ != STDOUT_FILENO) letPipeReaderCatchUp();
+        const std::size_t got = typedLines_.read(buffer, size, hidden_, promptRow_);
+        if (got > 0) noteLineStart();
         return got;
     }
 
     // Escape sequences go out only to a terminal that takes them.
     bool sendsEscapes() const { return stdoutIsTerminal_ && escapesAllowed_; }
+
+    // What the cursor's row shows (UTF-8), for the line editor to lay the typed line out after it.
+    void notePromptRow(std::string_view shown) {
+        const std::size_t lineEnd = shown.rfind('\n');
+        if (lineEnd == std::string_view::npos) {
+            promptRow_ += shown;
+        } else {
+            promptRow_ = shown.substr(lineEnd + 1);
+        }
+    }
+
+    void noteLineStart() {
+        atLineStart_ = true;
+        promptRow_.clear();
+    }
 
     void send(std::string_view sequence) {
         if (sendsEscapes()) writeAll(STDOUT_FILENO, sequence);
@@ -220,7 +250,7 @@ private:
         } else if (stdoutIsTerminal_) {
             writeBytes(STDOUT_FILENO, "\n");
         }
-        atLineStart_ = true;
+        noteLineStart();
     }
 
     void setTitle(std::string_view titleGbk) {
@@ -287,7 +317,7 @@ private:
             noteScreenChanged();
             send(colors_);
         }
-        atLineStart_ = true;
+        noteLineStart();
         pace_.mark();  // a wait that follows counts from the caller's return, not from before the program ran
         if (!ran) cannotOpen(startedTarget_, StartFailure::CannotRun);
     }
@@ -298,11 +328,14 @@ private:
     const bool escapesAllowed_;  // TERM names a terminal that takes escape sequences (not dumb, not unset)
     const Encoding charset_;     // the charset outside: the terminal's, and that of pipes and files
     Transcoder output_;
+    const bool promptOnScreen_;  // what is written to stdout shows on screen_
     TranscodingInputBuffer inputBuffer_;
     std::istream in_;
     std::optional<ModeGuard> keyboard_;  // in force while stdin is a terminal
     KeyReader keys_;
-    std::string lineLeft_;  // the rest of an edited line, in UTF-8, not yet handed to the stream
+    TypingTerminal typingTerminal_{keys_, screen_, escapesAllowed_};
+    TypedLines typedLines_{typingTerminal_};
+    std::string promptRow_;  // UTF-8 shown on the cursor's row since the last line end
     bool hidden_ = false;
     bool atLineStart_ = true;
     std::string title_;          // GBK, as last set; set again after a program ran on this terminal

@@ -17,11 +17,7 @@ std::string cursorUp(int lines) { return cursorMove(lines, 'A'); }
 
 std::string cursorDown(int lines) { return cursorMove(lines, 'B'); }
 
-std::string eraseBackward(int columns) {
-    if (columns <= 0) return {};
-    const auto n = static_cast<std::size_t>(columns);
-    return std::string(n, '\b') + std::string(n, ' ') + std::string(n, '\b');
-}
+std::string cursorForward(int columns) { return cursorMove(columns, 'C'); }
 
 std::string colors(int textSgr, int backgroundSgr) {
     return "\033[" + std::to_string(textSgr) + ';' + std::to_string(backgroundSgr) + 'm';

@@ -33,10 +33,8 @@ constexpr std::string_view kShowCursor = "\033[?25h";  // DECTCEM on
 // CUU / CUD: the cursor n lines up or down, stopping at the screen's edge; nothing for n <= 0.
 std::string cursorUp(int lines);
 std::string cursorDown(int lines);
-
-// Line editing: BS n times, n blanks, BS n times: the last n columns typed erased, the cursor on the
-// first of them; nothing for n <= 0.
-std::string eraseBackward(int columns);
+// CUF: the cursor n columns right, stopping at the row's end; nothing for n <= 0 (line editing).
+std::string cursorForward(int columns);
 
 // Colours ("color BF").
 constexpr std::string_view kResetColors = "\033[0m";  // SGR 0: the terminal's own colours

@@ -84,10 +84,10 @@ TEST(GbkTerminal, TypedGbkIsReadWholeEchoedInGbkAndErasedACharacterAtATime) {
     ASSERT_TRUE(probe.waitFor("hex:D5C5C8FD\r\nhex:616263\r\n"));
     EXPECT_TRUE(hasText(probe.output(), "张三 abc"));
     const std::size_t mark = probe.output().size();
-    // Backspace takes the wide character back whole: two columns.
+    // Backspace takes the wide character back whole: the line is drawn again from its second column.
     probe.type("张三\x7f\n");
     ASSERT_TRUE(probe.waitFor("hex:D5C5\r\n"));
-    EXPECT_TRUE(hasText(probe.output(), "张三\b\b  \b\b", mark));
+    EXPECT_TRUE(hasText(probe.output(), "张三\r\033[2C\033[J", mark));
     // A GB18030 character that GBK lacks is one "?", and the keys around it stay.
     probe.type(
         "a\x81\x30\x81\x30"

@@ -129,6 +129,16 @@ int sayNames(Console& console) {
     return 0;
 }
 
+// A prompt, then each line read written back after "got:", until the input ends.
+int promptLines(Console& console) {
+    std::string line;
+    for (;;) {
+        console.write("Name: ");
+        if (!std::getline(console.in(), line)) return 0;
+        console.write("got:" + line + "\n");
+    }
+}
+
 // Colours and title set, then the target started; "back" when this program goes on after it.
 int startThenGoOn(Console& console, const std::string& target) {
     console.command("title T");
@@ -205,5 +215,6 @@ int main(int argc, char** argv) {
     if (scene == "read-after-wait") return readAfterWait(*console);
     if (scene == "box-after-wait") return boxAfterWait(*console);
     if (scene == "say") return sayNames(*console);
+    if (scene == "prompt-lines") return promptLines(*console);
     return 64;
 }

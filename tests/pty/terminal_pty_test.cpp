@@ -495,16 +495,17 @@ TEST_P(TerminalLineEditing, TheProgramEditsTheLine) {
     EXPECT_EQ(exitCode(probe.waitExit()), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, TerminalLineEditing,
-    ::testing::Values(EditCase{"BackspaceTakesAChineseCharacterWhole", u8"中文\x7fx\r", u8"中文\b\b  \b\bx", "D6D078"},
-                      EditCase{"CtrlUTakesTheLine", "ab\x15z\r", "ab\b\b  \b\bz", "7A"},
-                      EditCase{"ArrowsAndControlKeysAreIgnored", "a\x1b[D\x01\x1bOPb\r", "ab", "6162"},
-                      EditCase{"CtrlDWithTextIsIgnored",
-                               "a\x04"
-                               "b\r",
-                               "ab", "6162"}),
-    caseName<EditCase>);
+INSTANTIATE_TEST_SUITE_P(Keys, TerminalLineEditing,
+                         ::testing::Values(EditCase{"BackspaceTakesAChineseCharacterWhole", u8"中文\x7fx\r",
+                                                    u8"中文\r\033[2C\033[Jx", "D6D078"},
+                                           EditCase{"CtrlUTakesTheLine", "ab\x15z\r", "ab\r\033[Jz", "7A"},
+                                           EditCase{"ArrowsAndControlKeysAreIgnored", "a\x1b[D\x01\x1bOPb\r", "ab",
+                                                    "6162"},
+                                           EditCase{"CtrlDWithTextIsIgnored",
+                                                    "a\x04"
+                                                    "b\r",
+                                                    "ab", "6162"}),
+                         caseName<EditCase>);
 
 TEST(TerminalBoxKeys, KeyTypedBeforeTheBoxDoesNotAnswerItAndStaysForTheNextRead) {
     PtySession probe({kProbe, "box-after-wait"});

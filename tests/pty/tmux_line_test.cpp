@@ -1,0 +1,260 @@
+// Line editing on a real terminal emulator (tmux, read back with capture-pane): the screen shows the
+// prompt and exactly the line typed, across wrapped rows, wide characters, emoji and a resize.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace quorvale::pty {
+namespace {
+
+const std::string kProbe = u8"" QUORVALE_PROBE_PATH;
+const std::string kPrompt = "Name: ";
+constexpr auto kPatience = std::chrono::seconds(5);
+constexpr auto kPollStep = std::chrono::milliseconds(20);
+
+std::string shellWord(const std::string& text) {
+    std::string out = "'";
+    for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+// capture-pane leaves out the blanks at a row's end, so rows are compared without them.
+std::string trimmed(std::string row) {
+    while (!row.empty() && row.back() == ' ') row.pop_back();
+    return row;
+}
+
+std::vector<std::string> trimmed(const std::vector<std::string>& rows) {
+    std::vector<std::string> out;
+    for (const std::string& row : rows) out.push_back(trimmed(row));
+    return out;
+}
+
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (char c : text) {
+        if (c != '\n') {
+            line += c;
+            continue;
+        }
+        lines.push_back(trimmed(line));
+        line.clear();
+    }
+    return lines;
+}
+
+// Rows as "|row" lines, without the empty rows at the end of the screen.
+std::string joinLines(std::vector<std::string> lines) {
+    while (!lines.empty() && lines.back().empty()) lines.pop_back();
+    std::string out;
+    for (const std::string& line : lines) out += "|" + line + "\n";
+    return out;
+}
+
+// A tmux server of its own (own socket, no configuration) running the probe in one pane.
+class TmuxPane {
+public:
+    // Each pane has a server of its own: one still shutting down must not take the next pane's session.
+    explicit TmuxPane(int columns)
+        : socket_("quorvale-keys-" + std::to_string(getpid()) + "-" + std::to_string(panesStarted_++)) {
+        run({"new-session", "-d", "-s", "t", "-x", std::to_string(columns), "-y", "30",
+             shellWord(kProbe) + " prompt-lines"});
+    }
+    ~TmuxPane() { run({"kill-server"}); }
+    TmuxPane(const TmuxPane&) = delete;
+    TmuxPane& operator=(const TmuxPane&) = delete;
+
+    void type(const std::string& text) { run({"send-keys", "-t", "t", "-l", text}); }
+    void press(const std::string& key, int times = 1) {
+        std::vector<std::string> args = {"send-keys", "-t", "t"};
+        for (int i = 0; i < times; ++i) args.push_back(key);
+        run(args);
+    }
+    void resize(int columns) { run({"resize-window", "-t", "t", "-x", std::to_string(columns)}); }
+
+    // The screen's rows; with joined, rows the terminal wrapped are one line.
+    std::vector<std::string> screen(bool joined) {
+        std::vector<std::string> args = {"capture-pane", "-p", "-t", "t"};
+        if (joined) args.push_back("-J");
+        return splitLines(run(args));
+    }
+
+private:
+    std::string run(const std::vector<std::string>& args) {
+        std::string command = "env -u TMUX LC_ALL=C.UTF-8 tmux -u -L " + socket_ + " -f /dev/null";
+        for (const std::string& arg : args) command += " " + shellWord(arg);
+        command += " 2>&1";
+        std::string out;
+        if (FILE* pipe = popen(command.c_str(), "r")) {
+            char chunk[4096];
+            for (std::size_t got; (got = fread(chunk, 1, sizeof chunk, pipe)) > 0;) out.append(chunk, got);
+            pclose(pipe);
+        }
+        return out;
+    }
+
+    static inline int panesStarted_ = 0;
+    std::string socket_;
+};
+
+// The rows from the last prompt on: the prompt row(s) and what is below them.
+std::vector<std::string> fromLastPrompt(const std::vector<std::string>& rows) {
+    for (std::size_t i = rows.size(); i-- > 0;) {
+        if (rows[i].rfind(trimmed(kPrompt), 0) == 0) {
+            std::vector<std::string> rest(rows.begin() + static_cast<std::ptrdiff_t>(i), rows.end());
+            while (!rest.empty() && rest.back().empty()) rest.pop_back();
+            return rest;
+        }
+    }
+    return {};
+}
+
+// Waits until the screen passes the check; on failure shows what it showed last.
+template <typename Check>
+::testing::AssertionResult waitForScreen(TmuxPane& pane, bool joined, const std::string& expected, Check check) {
+    for (const auto deadline = std::chrono::steady_clock::now() + kPatience;
+         std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(kPollStep)) {
+        if (check(pane.screen(joined))) return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "expected " << expected << "the screen shows:\n"
+                                         << joinLines(pane.screen(false));
+}
+
+// Waits until the rows from the last prompt on are the expected ones (joined: one row for the line).
+::testing::AssertionResult showsRows(TmuxPane& pane, const std::vector<std::string>& expected, bool joined) {
+    return waitForScreen(
+        pane, joined, "the rows from the prompt on:\n" + joinLines(expected),
+        [&](const std::vector<std::string>& rows) { return fromLastPrompt(rows) == trimmed(expected); });
+}
+
+// The prompt, then exactly the line and nothing after it.
+::testing::AssertionResult showsLine(TmuxPane& pane, const std::string& line) {
+    return showsRows(pane, {kPrompt + line}, true);
+}
+
+// Enter, then the probe writes back under the prompt row the line it read (GBK has no emoji: "?").
+::testing::AssertionResult readsLine(TmuxPane& pane, const std::string& line, const std::string& read) {
+    pane.press("Enter");
+    const std::vector<std::string> expected = trimmed(std::vector<std::string>{kPrompt + line, "got:" + read, kPrompt});
+    return waitForScreen(
+        pane, true, "the line read under it:\n" + joinLines(expected), [&](const std::vector<std::string>& rows) {
+            return rows.size() >= 3 && fromLastPrompt(rows) == trimmed(std::vector<std::string>{kPrompt}) &&
+                   std::search(rows.begin(), rows.end(), expected.begin(), expected.end()) != rows.end();
+        });
+}
+
+std::string repeat(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+}
+
+const std::string kZhong = u8"中";
+const std::string kRocket = u8"🚀";
+const std::string kCheck = u8"✅";
+
+TEST(TmuxLineEditing, WideCharacterThatWrapsAtTheRowEndIsErasedWithoutTrace) {
+    TmuxPane pane(60);
+    ASSERT_TRUE(showsLine(pane, ""));
+    // Six columns of prompt, one of X and 52 of Chinese fill 59: the next wide character wraps.
+    const std::string row = "X" + repeat(kZhong, 26);
+    pane.type(row + kZhong);
+    ASSERT_TRUE(showsRows(pane, {kPrompt + row, kZhong}, false));
+    pane.press("BSpace", 2);
+    EXPECT_TRUE(showsRows(pane, {kPrompt + "X" + repeat(kZhong, 25)}, false));
+    pane.press("C-u");
+    pane.type("K");
+    EXPECT_TRUE(showsRows(pane, {kPrompt + "K"}, false));
+    EXPECT_TRUE(readsLine(pane, "K", "K"));
+}
+
+struct Step {
+    enum class Do { Type, Press, Resize, Shows };
+    Do what;
+    std::string text;  // typed, the key pressed, or the line shown after the prompt
+    int times = 1;     // presses, or the new width
+};
+
+struct EditCase {
+    const char* name;
+    std::vector<Step> steps;
+    std::string line;  // shown at Enter
+    std::string read;  // what the program read
+};
+
+TEST(TmuxLineEditing, ThePromptRowShowsTheLineAfterEveryEdit) {
+    using D = Step::Do;
+    const std::string wideRow = "ab" + repeat(kZhong, 40);  // 88 columns with the prompt
+    const EditCase cases[] = {
+        {"BackspacesOverEmoji",
+         {{D::Type, "ab" + kRocket + kCheck},
+          {D::Shows, "ab" + kRocket + kCheck},
+          {D::Press, "BSpace", 2},
+          {D::Type, "Z"},
+          {D::Shows, "abZ"}},
+         "abZ",
+         "abZ"},
+        {"EmojiWrapAndAreTakenBackAcrossTheRowEnd",
+         {{D::Type, "ab" + repeat(kRocket, 30)},
+          {D::Shows, "ab" + repeat(kRocket, 30)},
+          {D::Press, "BSpace", 5},
+          {D::Shows, "ab" + repeat(kRocket, 25)}},
+         "ab" + repeat(kRocket, 25),
+         "ab" + repeat("?", 25)},
+        {"BackspacesAndCtrlUOverThreeRows",
+         {{D::Type, repeat("abcdefghij", 15)},
+          {D::Press, "BSpace", 60},
+          {D::Shows, repeat("abcdefghij", 9)},
+          {D::Press, "C-u"},
+          {D::Type, "ok"},
+          {D::Shows, "ok"}},
+         "ok",
+         "ok"},
+        {"ResizeWhileTyping",
+         {{D::Type, wideRow},
+          {D::Shows, wideRow},
+          {D::Resize, "", 40},
+          {D::Shows, wideRow},
+          {D::Press, "BSpace", 3},
+          {D::Shows, "ab" + repeat(kZhong, 37)},
+          {D::Resize, "", 80},
+          {D::Type, "xyz"},
+          {D::Shows, "ab" + repeat(kZhong, 37) + "xyz"},
+          {D::Resize, "", 60},
+          {D::Shows, "ab" + repeat(kZhong, 37) + "xyz"}},
+         "ab" + repeat(kZhong, 37) + "xyz",
+         "ab" + repeat(kZhong, 37) + "xyz"},
+    };
+    for (const EditCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TmuxPane pane(60);
+        ASSERT_TRUE(showsLine(pane, ""));
+        for (const Step& step : c.steps) {
+            switch (step.what) {
+            case D::Type:
+                pane.type(step.text);
+                break;
+            case D::Press:
+                pane.press(step.text, step.times);
+                break;
+            case D::Resize:
+                pane.resize(step.times);
+                break;
+            case D::Shows:
+                EXPECT_TRUE(showsLine(pane, step.text));
+                break;
+            }
+        }
+        EXPECT_TRUE(readsLine(pane, c.line, c.read));
+    }
+}
+
+}  // namespace
+}  // namespace quorvale::pty
