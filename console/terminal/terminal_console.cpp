@@ -137,9 +137,9 @@ public:
         const bool okCancel = (type & box::kButtonMask) == box::kOkCancel;
         if (keyboard_ && screen_ >= 0) {
             if (screen_ != STDOUT_FILENO) letPipeReaderCatchUp();
-            const std::vector<std::string> lines =
-                layoutBox(harmlessControls(text), harmlessControls(caption), type, terminalColumns(screen_));
-            const int answer = runTerminalBox(lines, okCancel, {screen_, atLineStart_}, keys_);
+            const BoxLayout layout = layoutBox(harmlessControls(text), harmlessControls(caption), type,
+                                               terminalColumns(screen_), terminalRows(screen_));
+            const int answer = runTerminalBox(layout, okCancel, {screen_, atLineStart_}, keys_);
             pace_.mark();
             return answer;
         }
