@@ -57,6 +57,11 @@ void putBackInput(HANDLE input, const std::vector<INPUT_RECORD>& events) {
 // cursor on, so the line end makes one row more (as one column more of text would).
 int writtenRows(const std::string& line, int columns) { return screenRows(line + " ", columns); }
 
+// The colours with text and background swapped: how the button in focus is shown.
+WORD reversedColours(WORD attributes) {
+    return static_cast<WORD>((attributes & ~0xffu) | ((attributes & 0x0fu) << 4) | ((attributes & 0xf0u) >> 4));
+}
+
 // The box's buttons on the screen, the one in focus in the colours reversed.
 class ButtonRow {
 public:
@@ -64,11 +69,9 @@ public:
         : screen_(screen), layout_(layout), row_(row), columns_(columns), attributes_(attributes) {}
 
     void show(BoxButton focus) const {
-        const WORD reversed =
-            static_cast<WORD>((attributes_ & ~0xffu) | ((attributes_ & 0x0fu) << 4) | ((attributes_ & 0xf0u) >> 4));
         for (std::size_t i = 0; i < layout_.buttons.size(); ++i) {
             const BoxButton button = i == 0 ? BoxButton::Ok : BoxButton::Cancel;
-            paint(layout_.buttons[i], button == focus ? reversed : attributes_);
+            paint(layout_.buttons[i], button == focus ? reversedColours(attributes_) : attributes_);
         }
     }
 
