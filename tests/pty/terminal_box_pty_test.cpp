@@ -125,7 +125,7 @@ std::string runTool(const std::vector<std::string>& argv) {
 class TmuxScreen {
 public:
     TmuxScreen(int columns, int rows, const std::vector<std::string>& argv)
-        : socket_("quorvale-box-" + std::to_string(getpid())) {
+        : socket_("quorvale-box-" + std::to_string(getpid()) + "-" + std::to_string(++servers)) {
         // No display, so that "start" of an address has nothing to open it and says so in a box.
         std::vector<std::string> command = {"env",
                                             "-u",
@@ -189,6 +189,7 @@ private:
         return runTool(arguments);
     }
 
+    static inline int servers = 0;  // one socket per server, so a server going down never meets the next
     std::string socket_;
 };
 
