@@ -64,23 +64,25 @@ TEST(TerminalBoxKeys, TheFocusIsShownInReverseVideoAndTheButtonTextsStayAsTheyAr
     EXPECT_EQ(exitCode(probe.waitExit()), 1);
 }
 
-// Keys a box ignores are gone; the key that answers it ends what the box takes, the rest is for the next read.
-TEST(TerminalBoxKeys, AnOkOnlyBoxIgnoresOtherKeysAndTakesEsc) {
-    PtySession probe({kProbe, "box-then-read", "ok"});
-    ASSERT_TRUE(probe.waitFor(kOkInFocus));
-    probe.type("qx\t\033[C");
-    probe.type("yw\n");
-    EXPECT_TRUE(probe.waitFor("answer:OK\r\n"));
-    EXPECT_TRUE(probe.waitFor("hex:77\r\n"));
-    EXPECT_EQ(exitCode(probe.waitExit()), 1);
-
-    PtySession escaped({kProbe, "box-then-read", "ok"});
-    ASSERT_TRUE(escaped.waitFor(kOkInFocus));
-    escaped.type("\033");
-    EXPECT_TRUE(escaped.waitFor("answer:OK\r\n"));
-    escaped.type("w\n");
-    EXPECT_TRUE(escaped.waitFor("hex:77\r\n"));
-    EXPECT_EQ(exitCode(escaped.waitExit()), 1);
+// Keys a box ignores are gone; what is typed once it is answered is for the next read.
+TEST(TerminalBoxKeys, AnOkOnlyBoxIgnoresOtherKeys) {
+    const struct {
+        const char* name;
+        const char* keys;
+    } cases[] = {
+        {"other keys, arrows and Tab, then y", "qx\t\033[C\033[Ay"},
+        {"Esc", "\033"},
+        {"other keys, then Space", "q "},
+    };
+    for (const auto& c : cases) {
+        PtySession probe({kProbe, "box-then-read", "ok"});
+        ASSERT_TRUE(probe.waitFor(kOkInFocus)) << c.name;
+        probe.type(c.keys);
+        EXPECT_TRUE(probe.waitFor("answer:OK\r\n")) << c.name;
+        probe.type("w\n");
+        EXPECT_TRUE(probe.waitFor("hex:77\r\n")) << c.name << "\n" << probe.output();
+        EXPECT_EQ(exitCode(probe.waitExit()), 1) << c.name;
+    }
 }
 
 TEST(TerminalBoxPlain, WithoutEscapesTheBoxIsPlainLinesAndAFocusMoveIsANewButtonRow) {
