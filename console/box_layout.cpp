@@ -1,5 +1,5 @@
 // Message box layout: measures GBK text in columns and frames it with ASCII, which every terminal and console draws
-// alike.
+// alike; drops the frame when the box would not fit.
 #include "console/box_layout.h"
 
 #include <algorithm>
@@ -11,8 +11,11 @@ namespace quorvale {
 namespace {
 
 constexpr std::string_view kOkButton = "[确定]";
-constexpr std::string_view kOkCancelButtons = "[确定] [取消]";
-constexpr int kFrameColumns = 6;  // "|  " before and "  |" after the content
+constexpr std::string_view kCancelButton = "[取消]";
+constexpr std::string_view kButtonGap = " ";
+constexpr int kFrameColumns = 6;                    // "|  " before and "  |" after the content
+constexpr int kFrameRows = 5;                       // the frame's top and bottom, two blanks, the button row
+constexpr std::string_view kUnframedIndent = "  ";  // before the buttons of a box without frame
 
 std::string_view iconMarker(unsigned type) {
     switch (type & box::kIconMask) {
@@ -37,44 +40,72 @@ std::string printable(std::string_view line) {
     return out;
 }
 
-// Breaks a line into pieces of at most `limit` columns without splitting a character.
-std::vector<std::string> wrap(std::string_view line, int limit) {
-    std::vector<std::string> pieces;
-    std::string piece;
-    int width = 0;
-    while (!line.empty()) {
-        const std::size_t length = gbkCharacterLength(line);
-        const int columns = static_cast<int>(length);
-        if (width > 0 && width + columns > limit) {
-            pieces.push_back(std::move(piece));
-            piece.clear();
-            width = 0;
-        }
-        piece.append(line.substr(0, length));
-        width += columns;
-        line.remove_prefix(length);
+// The text split at its line feeds, with the marker before the first line and its width of blanks before the others.
+std::vector<std::string> bodyLines(std::string_view text, std::string_view marker) {
+    std::vector<std::string> body;
+    const std::string indent(static_cast<std::size_t>(gbkColumns(marker)), ' ');
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = text.find('\n', start);
+        std::string_view line =
+            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        body.push_back((body.empty() ? std::string(marker) : indent) + printable(line));
+        if (end == std::string_view::npos) return body;
+        start = end + 1;
     }
-    pieces.push_back(std::move(piece));
-    return pieces;
-}
-
-// The first `limit` columns of a text, not splitting a character.
-std::string clip(std::string_view text, int limit) {
-    std::string out;
-    int width = 0;
-    while (!text.empty()) {
-        const std::size_t length = gbkCharacterLength(text);
-        if (width + static_cast<int>(length) > limit) break;
-        out.append(text.substr(0, length));
-        width += static_cast<int>(length);
-        text.remove_prefix(length);
-    }
-    return out;
 }
 
 std::string padded(std::string_view content, int width) {
     return "|  " + std::string(content) + std::string(static_cast<std::size_t>(width - gbkColumns(content)), ' ') +
            "  |";
+}
+
+// The button row's content, and where each button stands in it counted from `offset` bytes before it.
+std::string buttonRow(bool okCancel, std::size_t offset, std::vector<BoxButtonSpan>& spans) {
+    std::string row(kOkButton);
+    spans = {{offset, kOkButton.size()}};
+    if (okCancel) {
+        row += kButtonGap;
+        spans.push_back({offset + row.size(), kCancelButton.size()});
+        row += kCancelButton;
+    }
+    return row;
+}
+
+BoxLayout framed(const std::vector<std::string>& body, const std::string& title, bool okCancel, int width) {
+    BoxLayout layout;
+    std::vector<std::string>& lines = layout.lines;
+    const std::size_t frameWidth = static_cast<std::size_t>(width + kFrameColumns);
+    if (title.empty()) {
+        lines.push_back("+" + std::string(frameWidth - 2, '-') + "+");
+    } else {
+        const std::size_t dashes = frameWidth - static_cast<std::size_t>(gbkColumns(title)) - 5;
+        lines.push_back("+- " + title + " " + std::string(dashes, '-') + "+");
+    }
+    lines.push_back(padded("", width));
+    for (const std::string& line : body) lines.push_back(padded(line, width));
+    lines.push_back(padded("", width));
+
+    std::vector<BoxButtonSpan> spans;
+    const std::string buttons = buttonRow(okCancel, 0, spans);
+    const std::string indent(static_cast<std::size_t>((width - gbkColumns(buttons)) / 2), ' ');
+    const std::size_t before = std::string_view("|  ").size() + indent.size();
+    for (BoxButtonSpan& span : spans) span.offset += before;
+    layout.buttonRow = lines.size();
+    layout.buttons = spans;
+    lines.push_back(padded(indent + buttons, width));
+    lines.push_back("+" + std::string(frameWidth - 2, '-') + "+");
+    return layout;
+}
+
+BoxLayout unframed(const std::vector<std::string>& body, const std::string& title, bool okCancel) {
+    BoxLayout layout;
+    if (!title.empty()) layout.lines.push_back("-- " + title + " --");
+    layout.lines.insert(layout.lines.end(), body.begin(), body.end());
+    layout.buttonRow = layout.lines.size();
+    layout.lines.push_back(std::string(kUnframedIndent) + buttonRow(okCancel, kUnframedIndent.size(), layout.buttons));
+    return layout;
 }
 
 }  // namespace
@@ -89,47 +120,40 @@ int gbkColumns(std::string_view gbk) {
     return columns;
 }
 
-std::vector<std::string> layoutBox(std::string_view text, std::string_view caption, unsigned type, int maxColumns) {
-    const std::string_view marker = iconMarker(type);
-    const std::string_view buttons = (type & box::kButtonMask) == box::kOkCancel ? kOkCancelButtons : kOkButton;
-    const int markerWidth = gbkColumns(marker);
-    const int limit = std::max(maxColumns - kFrameColumns, gbkColumns(buttons));
-
-    // The text lines with the marker before the first and its width of blanks before the others.
-    std::vector<std::string> body;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = text.find('\n', start);
-        std::string_view line =
-            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        for (const std::string& piece : wrap(printable(line), std::max(limit - markerWidth, 2))) {
-            body.push_back((body.empty() ? std::string(marker) : std::string(markerWidth, ' ')) + piece);
+int screenRows(std::string_view gbk, int columns) {
+    columns = std::max(columns, 2);  // a Chinese character needs two columns on any row
+    int rows = 1;
+    int column = 0;
+    while (!gbk.empty()) {
+        const std::size_t length = gbkCharacterLength(gbk);
+        const int width = static_cast<int>(length);
+        if (column + width > columns) {
+            ++rows;
+            column = 0;
         }
-        if (end == std::string_view::npos) break;
-        start = end + 1;
+        column += width;
+        gbk.remove_prefix(length);
     }
+    return rows;
+}
 
-    const std::string title = clip(printable(caption), limit - 2);
-    int width = gbkColumns(buttons);
+BoxLayout layoutBox(std::string_view text, std::string_view caption, unsigned type, int maxColumns, int maxRows) {
+    const bool okCancel = (type & box::kButtonMask) == box::kOkCancel;
+    const std::vector<std::string> body = bodyLines(text, iconMarker(type));
+    const std::string title = printable(caption);
+
+    std::vector<BoxButtonSpan> spans;
+    int width = gbkColumns(buttonRow(okCancel, 0, spans));
     for (const std::string& line : body) width = std::max(width, gbkColumns(line));
     if (!title.empty()) width = std::max(width, gbkColumns(title) + 2);
 
-    const std::size_t frameWidth = static_cast<std::size_t>(width + kFrameColumns);
-    std::vector<std::string> lines;
-    if (title.empty()) {
-        lines.push_back("+" + std::string(frameWidth - 2, '-') + "+");
-    } else {
-        const std::size_t dashes = frameWidth - static_cast<std::size_t>(gbkColumns(title)) - 5;
-        lines.push_back("+- " + title + " " + std::string(dashes, '-') + "+");
-    }
-    lines.push_back(padded("", width));
-    for (const std::string& line : body) lines.push_back(padded(line, width));
-    lines.push_back(padded("", width));
-    const int buttonIndent = (width - gbkColumns(buttons)) / 2;
-    lines.push_back(padded(std::string(static_cast<std::size_t>(buttonIndent), ' ') + std::string(buttons), width));
-    lines.push_back("+" + std::string(frameWidth - 2, '-') + "+");
-    return lines;
+    const bool fits = width + kFrameColumns <= maxColumns && static_cast<int>(body.size()) + kFrameRows <= maxRows;
+    return fits ? framed(body, title, okCancel, width) : unframed(body, title, okCancel);
+}
+
+BoxButtonSpan buttonSpan(const BoxLayout& layout, BoxButton button) {
+    const std::size_t index = button == BoxButton::Cancel && layout.buttons.size() > 1 ? 1 : 0;
+    return layout.buttons[index];
 }
 
 }  // namespace quorvale

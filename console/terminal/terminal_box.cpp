@@ -1,9 +1,15 @@
-// Message box in the terminal: room is made below the cursor, the box drawn there, and erased when answered.
+// Message box in the terminal: room is made below the cursor, the box drawn there, the focus moved by keys,
+// and the box erased when answered.
 #include "console/terminal/terminal_box.h"
 
 #include <sys/ioctl.h>
+#include <unistd.h>
 
-#include "console/box_answer.h"
+#include <algorithm>
+#include <numeric>
+#include <string>
+#include <string_view>
+
 #include "console/console.h"
 #include "console/terminal/fd_io.h"
 #include "console/terminal/gbk_utf8.h"
@@ -13,7 +19,11 @@
 namespace quorvale::terminal {
 namespace {
 
+namespace seq = sequence;
+
 constexpr int kDefaultColumns = 80;
+constexpr int kDefaultRows = 24;
+constexpr unsigned char kTab = '\t';
 
 BoxKey boxKey(const Key& key) {
     switch (key.kind) {
@@ -22,19 +32,124 @@ BoxKey boxKey(const Key& key) {
     case Key::Kind::Escape:
         return BoxKey::Escape;
     case Key::Kind::Character:
-        return key.text.size() == 1 ? BoxKey::Character : BoxKey::Other;
-    default:
+    case Key::Kind::Control:
+        if (key.text.size() != 1) return BoxKey::Other;
+        return static_cast<unsigned char>(key.text.front()) == kTab ? BoxKey::Tab : BoxKey::Character;
+    case Key::Kind::Other:
+        // The sequences terminals send for these keys, in normal and in application cursor mode.
+        if (key.text == "\033[Z") return BoxKey::ShiftTab;
+        if (key.text == "\033[C" || key.text == "\033OC") return BoxKey::Right;
+        if (key.text == "\033[D" || key.text == "\033OD") return BoxKey::Left;
         return BoxKey::Other;
+    case Key::Kind::Gone:
+        break;
     }
+    return BoxKey::Other;
 }
 
-int waitForAnswer(bool okCancel, KeyReader& keys) {
+// The box on the screen: drawn, its focus moved and erased again. Every drawing leaves the cursor on the
+// button row, so the focus can be drawn from there.
+class TerminalBox {
+public:
+    TerminalBox(const BoxLayout& layout, const BoxScreen& screen)
+        : layout_(layout), screen_(screen), firstRow_(screen.cursorAtLineStart ? 0 : 1) {}
+
+    BoxButton focus() const { return focus_; }
+
+    // The whole box with its focus shown; may be called again to draw it anew (the screen was changed).
+    void draw() {
+        if (!screen_.escapes) {
+            std::string plain = screen_.cursorAtLineStart ? "" : "\n";
+            for (std::size_t i = 0; i < layout_.lines.size(); ++i) {
+                plain += i == layout_.buttonRow ? markedButtonRow() : layout_.lines[i];
+                plain += '\n';
+            }
+            show(gbkToUtf8(plain));
+            return;
+        }
+        const int columns = terminalColumns(screen_.fd);
+        const int boxRows =
+            std::accumulate(layout_.lines.begin(), layout_.lines.end(), 0,
+                            [columns](int sum, const std::string& line) { return sum + screenRows(line, columns); });
+        // Index down and come back: the screen scrolls now if it must, so the saved cursor stays valid. A box
+        // taller than the screen scrolls further while it is drawn, its top going first.
+        const int reach = std::min(firstRow_ + boxRows - 1, terminalRows(screen_.fd) - 1);
+        std::string out(seq::kHideCursor);
+        for (int i = 0; i < reach; ++i) out += seq::kIndex;
+        out += seq::cursorUp(reach);
+        out += seq::kSaveCursor;
+        out += seq::cursorDown(firstRow_);
+        out += '\r';
+        out += seq::kEraseBelow;
+        for (std::size_t i = 0; i < layout_.lines.size(); ++i) {
+            if (i > 0) out += "\r\n";
+            out += gbkToUtf8(layout_.lines[i]);
+        }
+        // The lines below the button row (the frame's bottom) never wrap: they are no wider than the frame.
+        out += seq::cursorUp(static_cast<int>(layout_.lines.size() - 1 - layout_.buttonRow));
+        out += focusedButtonRow();
+        show(out);
+    }
+
+    // The focus on another button: the button row drawn again (written anew below, without escapes).
+    void moveFocus(BoxButton focus) {
+        focus_ = focus;
+        show(screen_.escapes ? focusedButtonRow() : gbkToUtf8(markedButtonRow() + "\n"));
+    }
+
+    void erase() {
+        if (!screen_.escapes) return;
+        std::string erase(seq::kRestoreCursor);
+        erase += seq::cursorDown(firstRow_);
+        erase += '\r';
+        erase += seq::kEraseBelow;
+        erase += seq::kRestoreCursor;
+        erase += seq::kShowCursor;
+        writeAll(screen_.fd, erase);
+    }
+
+private:
+    // The button row written over in place, then the button in focus once more in reverse video.
+    std::string focusedButtonRow() const {
+        const std::string& row = layout_.lines[layout_.buttonRow];
+        const BoxButtonSpan span = buttonSpan(layout_, focus_);
+        std::string out = "\r" + gbkToUtf8(row) + "\r" + gbkToUtf8(row.substr(0, span.offset));
+        out += seq::kReverseVideo;
+        out += gbkToUtf8(row.substr(span.offset, span.length));
+        out += seq::kReverseVideoOff;
+        return out;
+    }
+
+    // The button row with ">" in the blank before the button in focus.
+    std::string markedButtonRow() const {
+        std::string row = layout_.lines[layout_.buttonRow];
+        const BoxButtonSpan span = buttonSpan(layout_, focus_);
+        if (span.offset > 0) row[span.offset - 1] = '>';
+        return row;
+    }
+
+    void show(const std::string& terminalBytes) {
+        if (screen_.escapes) noteScreenChanged();  // the cursor is hidden until the box is erased
+        writeAll(screen_.fd, terminalBytes);
+    }
+
+    const BoxLayout& layout_;
+    BoxScreen screen_;
+    int firstRow_;  // the box's first line, counted from the cursor's line
+    BoxButton focus_ = BoxButton::Ok;
+};
+
+int waitForAnswer(TerminalBox& box, bool okCancel, KeyReader& keys) {
     for (;;) {
+        const BoxButton focus = box.focus();
         const Key key = keys.fresh();
-        // The terminal is gone: nobody will answer, and an OK/Cancel box counts as Cancel.
-        if (key.kind == Key::Kind::Gone) return okCancel ? box::kAnswerCancel : box::kAnswerOk;
-        const char character = key.text.size() == 1 ? key.text.front() : '\0';
-        if (const std::optional<int> answer = boxAnswer(boxKey(key), character, okCancel)) return *answer;
+        // The terminal is gone: nobody will answer, and the box counts as closed with Esc.
+        const BoxStep step =
+            key.kind == Key::Kind::Gone
+                ? boxStep(BoxKey::Escape, '\0', okCancel, focus)
+                : boxStep(boxKey(key), key.text.size() == 1 ? key.text.front() : '\0', okCancel, focus);
+        if (step.answer) return *step.answer;
+        if (step.focus != focus) box.moveFocus(step.focus);
     }
 }
 
@@ -46,37 +161,20 @@ int terminalColumns(int fd) {
     return size.ws_col;
 }
 
-int runTerminalBox(const std::vector<std::string>& lines, bool okCancel, const BoxScreen& screen, KeyReader& keys) {
-    namespace seq = sequence;
-    const int firstRow = screen.cursorAtLineStart ? 0 : 1;  // the box's first line, counted from the cursor's line
-    const int rowsBelow = firstRow + static_cast<int>(lines.size()) - 1;
+int terminalRows(int fd) {
+    winsize size{};
+    if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0) return kDefaultRows;
+    return size.ws_row;
+}
 
-    // Index down and come back: the screen scrolls now if it must, so the saved cursor stays valid.
-    std::string draw(seq::kHideCursor);
-    for (int i = 0; i < rowsBelow; ++i) draw += seq::kIndex;
-    draw += seq::cursorUp(rowsBelow);
-    draw += seq::kSaveCursor;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        draw += seq::kRestoreCursor;
-        draw += seq::cursorDown(firstRow + static_cast<int>(i));
-        draw += '\r';
-        draw += seq::kEraseLine;
-        draw += gbkToUtf8(lines[i]);
-    }
-    noteScreenChanged();
-    writeAll(screen.fd, draw);
-
-    // Whatever was typed before the box could be seen stays for the next read.
+int runTerminalBox(const BoxLayout& layout, bool okCancel, const BoxScreen& screen, KeyReader& keys) {
+    // Whatever was typed before the box could be seen stays for the next read; what comes once it is
+    // drawn answers it.
     keys.keepPending();
-    const int answer = waitForAnswer(okCancel, keys);
-
-    std::string erase(seq::kRestoreCursor);
-    erase += seq::cursorDown(firstRow);
-    erase += '\r';
-    erase += seq::kEraseBelow;
-    erase += seq::kRestoreCursor;
-    erase += seq::kShowCursor;
-    writeAll(screen.fd, erase);
+    TerminalBox box(layout, screen);
+    box.draw();
+    const int answer = waitForAnswer(box, okCancel, keys);
+    box.erase();
     return answer;
 }
 

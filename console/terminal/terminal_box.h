@@ -1,27 +1,30 @@
 // A message box drawn in the terminal at the cursor, answered with single keys, then erased again.
 #pragma once
 
-#include <string>
-#include <vector>
-
+#include "console/box_layout.h"
 #include "console/terminal/key_input.h"
 
 namespace quorvale::terminal {
 
-// Where the box is drawn: the terminal the keys come from, and whether its cursor stands at the start of a line.
+// Where the box is drawn: the terminal the keys come from, whether its cursor stands at the start of a line,
+// and whether escape sequences may be written there (false for a terminal that shows them as text).
 struct BoxScreen {
     int fd;
     bool cursorAtLineStart;
+    bool escapes = true;
 };
 
-// Draws the box lines (GBK), waits for the answer and erases the box; returns box::kAnswerOk or
+// Draws the box (GBK lines), waits for the answer and erases the box; returns box::kAnswerOk or
 // box::kAnswerCancel. Only keys typed once the box is drawn answer it; those typed before stay kept
-// for later reads. OK-only: any key. OK/Cancel: Enter or y is OK, Esc or n (or the terminal going away)
-// is Cancel, other keys are ignored. The box starts on the cursor's line when the cursor stands at the
-// start of a line, else on the line below.
-int runTerminalBox(const std::vector<std::string>& lines, bool okCancel, const BoxScreen& screen, KeyReader& keys);
+// for later reads. The keys follow the shared box rule (boxStep); the button in focus is shown in reverse
+// video. The terminal going away counts as Cancel (OK where OK is the only button). The box starts on the
+// cursor's line when the cursor stands at the start of a line, else on the line below; a box taller than
+// the terminal scrolls its top away, so the button row stays in sight. Without escapes the box is written
+// as plain lines, the focus marked by ">" before the button, and left standing.
+int runTerminalBox(const BoxLayout& layout, bool okCancel, const BoxScreen& screen, KeyReader& keys);
 
-// Width of the terminal in columns (80 when it does not tell).
+// Width of the terminal in columns (80 when it does not tell), and its height in rows (24 likewise).
 int terminalColumns(int fd);
+int terminalRows(int fd);
 
 }  // namespace quorvale::terminal

@@ -189,9 +189,11 @@ public:
         const bool okCancel = (type & box::kButtonMask) == box::kOkCancel;
         if (keyboard_ && screen_ >= 0) {
             if (screen_ != STDOUT_FILENO) letPipeReaderCatchUp();
-            const std::vector<std::string> lines =
-                layoutBox(harmlessControls(text), harmlessControls(caption), type, terminalColumns(screen_));
-            const int answer = runTerminalBox(lines, okCancel, {screen_, atLineStart_}, keys_);
+            const BoxLayout layout = layoutBox(harmlessControls(text), harmlessControls(caption), type,
+                                               terminalColumns(screen_), terminalRows(screen_));
+            const int answer = runTerminalBox(layout, okCancel, {screen_, atLineStart_, escapesAllowed_}, keys_);
+            // A box drawn without escapes stays on screen as lines, and the cursor is below it.
+            if (!escapesAllowed_) noteLineStart();
             pace_.mark();
             return answer;
         }

@@ -30,6 +30,9 @@ constexpr std::string_view kIndex =
 constexpr std::string_view kHideCursor = "\033[?25l";  // DECTCEM off
 constexpr std::string_view kShowCursor = "\033[?25h";  // DECTCEM on
 
+constexpr std::string_view kReverseVideo = "\033[7m";      // SGR 7: the button in focus, colours swapped
+constexpr std::string_view kReverseVideoOff = "\033[27m";  // SGR 27: back to the colours in use
+
 // CUU / CUD: the cursor n lines up or down, stopping at the screen's edge; nothing for n <= 0.
 std::string cursorUp(int lines);
 std::string cursorDown(int lines);

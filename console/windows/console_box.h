@@ -4,21 +4,24 @@
 #include <optional>
 #include <string_view>
 
+#include "console/box_answer.h"
+
 namespace quorvale {
 
-// A key pressed on the console: its virtual-key code and the character it types (0 for none).
+// A key pressed on the console: its virtual-key code, the character it types (0 for none), and whether
+// Shift was held.
 struct ConsoleKey {
     unsigned short virtualKey;
     wchar_t character;
+    bool shift = false;
 };
 
-// The answer a key gives to a box on the console, or none when the box keeps waiting. OK-only: any key
-// but a lone modifier (Shift, Ctrl, Alt, the lock keys). OK/Cancel: Enter or y is OK, Esc or n Cancel.
-std::optional<int> consoleBoxAnswer(const ConsoleKey& key, bool okCancel);
+// The key as the shared box rule tells keys apart (see boxStep).
+BoxKey consoleBoxKey(const ConsoleKey& key);
 
-// Draws the box (GBK texts) in the console below the cursor, waits for the answer from the console
-// keyboard and erases the box again; keys typed before it stay for the next read. Returns
-// box::kAnswerOk or box::kAnswerCancel, or none when standard input is not a console.
+// Draws the box (GBK texts) in the console below the cursor, the button in focus in reversed colours,
+// waits for the answer from the console keyboard and erases the box again; keys typed before it stay for the next read.
+// Returns box::kAnswerOk or box::kAnswerCancel, or none when standard input is not a console.
 std::optional<int> runConsoleBox(std::string_view text, std::string_view caption, unsigned type);
 
 }  // namespace quorvale

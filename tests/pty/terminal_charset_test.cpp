@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DumbTerminalExit, NoResetAfterABox) {
     PtySession probe({kEnv, "TERM=dumb", kProbe, "box-ok"});
     ASSERT_TRUE(probe.waitFor(u8"[确定]"));
-    answerUntil(probe, "q", "answer:OK");
+    answerUntil(probe, "\r", "answer:OK");
     EXPECT_EQ(exitCode(probe.waitExit()), 1);
     EXPECT_TRUE(hasText(probe.output(), "answer:OK"));
     EXPECT_TRUE(lacksText(probe.output(), "\033[0m"));

@@ -1,6 +1,7 @@
 // Probe for the pty tests: drives the terminal backend through one scripted scene chosen by argv[1].
 #include <sys/types.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -10,9 +11,13 @@
 #include <string>
 #include <string_view>
 
+#include "console/box_layout.h"
 #include "console/input.h"
 #include "console/platform_console.h"
 #include "console/run_program.h"
+#include "console/terminal/key_input.h"
+#include "console/terminal/terminal_box.h"
+#include "console/terminal/terminal_modes.h"
 
 namespace {
 
@@ -68,13 +73,44 @@ int pauseThenRead(Console& console) {
     return 0;
 }
 
+std::string answerName(int answer) {
+    return answer == quorvale::box::kAnswerOk ? "OK" : answer == quorvale::box::kAnswerCancel ? "Cancel" : "unasked";
+}
+
 int askBox(Console& console, unsigned buttons) {
     const int answer = console.box("第一行\n第二行", "标题", buttons | quorvale::box::kIconQuestion);
-    const char* name = answer == quorvale::box::kAnswerOk       ? "OK"
-                       : answer == quorvale::box::kAnswerCancel ? "Cancel"
-                                                                : "unasked";
-    console.write("answer:" + std::string(name) + "\n");
+    console.write("answer:" + answerName(answer) + "\n");
     return answer;
+}
+
+unsigned buttonsNamed(const std::string& name) { return name == "ok" ? quorvale::box::kOk : quorvale::box::kOkCancel; }
+
+// A box ("ok" or "okcancel"), then a read: keys the box ignored must not reach the read.
+int boxThenRead(Console& console, const std::string& buttons) {
+    const int answer = askBox(console, buttonsNamed(buttons));
+    console.write("hex:" + hex(quorvale::readWord(console.in())) + "\n");
+    return answer;
+}
+
+// An OK box with the given text (lines split at line feeds), below a line that does not end.
+int boxWithText(Console& console, const std::string& text) {
+    console.write("above");
+    const int answer = console.box(text, "Help", quorvale::box::kOk);
+    console.write("answer:" + answerName(answer) + "\n");
+    return answer;
+}
+
+// The terminal box drawn without any escape sequence, as for a terminal that cannot take them.
+int plainBox() {
+    using namespace quorvale::terminal;
+    installRestorers(true, -1);  // modes put back at exit; no reset sequence written
+    const ModeGuard keysMode(ModeGuard::Mode::Keys);
+    KeyReader keys;
+    const quorvale::BoxLayout layout =
+        quorvale::layoutBox("第一行\n第二行", "标题", quorvale::box::kOkCancel | quorvale::box::kIconQuestion, 80, 24);
+    const int answer = runTerminalBox(layout, true, {STDOUT_FILENO, true, false}, keys);
+    const std::string line = "answer:" + answerName(answer) + "\n";
+    return write(STDOUT_FILENO, line.data(), line.size()) < 0 ? 70 : answer;
 }
 
 // Colours set and input hidden, then a pause that waits for a key until a signal ends the program.
@@ -196,6 +232,8 @@ int main(int argc, char** argv) {
                                               [&](Console& console) { return startThenEnd(console, argument); });
     }
 
+    if (scene == "plain-box") return plainBox();
+
     auto console = quorvale::makePlatformConsole();
     if (scene == "write") return writeText(*console);
     if (scene == "read") {
@@ -206,6 +244,8 @@ int main(int argc, char** argv) {
     if (scene == "pause") return pauseThenRead(*console);
     if (scene == "box" || scene == "box-nohup") return askBox(*console, quorvale::box::kOkCancel);
     if (scene == "box-ok") return askBox(*console, quorvale::box::kOk);
+    if (scene == "box-then-read") return boxThenRead(*console, argument);
+    if (scene == "box-text") return boxWithText(*console, argument);
     if (scene == "signal") return waitForSignal(*console);
     if (scene == "exit-changed") return exitChanged(*console);
     if (scene == "secret") return readSecret(*console);

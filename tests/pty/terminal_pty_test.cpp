@@ -155,14 +155,14 @@ INSTANTIATE_TEST_SUITE_P(Keys, TerminalBox,
                          ::testing::Values(BoxCase{"EnterIsOk", "box", "\r", 1}, BoxCase{"YIsOk", "box", "y", 1},
                                            BoxCase{"EscIsCancel", "box", "\x1b", 2},
                                            BoxCase{"NIsCancel", "box", "n", 2},
-                                           BoxCase{"OtherKeysAndAnArrowAreIgnored", "box", "q \x1b[A\r", 1},
+                                           BoxCase{"OtherKeysAndAnArrowAreIgnored", "box", "q\x1b[A\r", 1},
                                            BoxCase{"ChineseCharacterIsIgnored", "box", u8"中n", 2},
-                                           BoxCase{"OkOnlyClosesOnAnyKey", "box-ok", "q", 1}),
+                                           BoxCase{"OkOnlyTakesEscAsOk", "box-ok", "\x1b", 1}),
                          caseName<BoxCase>);
 
 TEST(TerminalBoxDrawing, FrameWithCaptionTextAndButtonsIsDrawnThenErased) {
     PtySession probe({kProbe, "box"});
-    ASSERT_TRUE(probe.waitFor(kOkCancelButtons));
+    ASSERT_TRUE(probe.waitFor(u8"\033[7m[确定]\033[27m"));  // drawn last: OK in focus
     const std::string drawn = probe.output();
     for (const char* part : {u8"+- 标题 -", u8"|  (?) 第一行", u8"|      第二行", u8"[确定] [取消]"}) {
         EXPECT_NE(drawn.find(part), std::string::npos) << part;
@@ -379,7 +379,7 @@ TEST_P(TerminalStart, ReachesTheHelperWithoutAShellAndLeavesNoChild) {
         ASSERT_TRUE(probe.waitFor(kOkButton)) << probe.output();
         EXPECT_NE(probe.output().find(c.boxText), std::string::npos) << probe.output();
         EXPECT_FALSE(probe.waitFor("no-children", 200));
-        probe.type("x");
+        probe.type(" ");
         EXPECT_EQ(exitCode(probe.waitExit()), 0);
         EXPECT_NE(probe.output().find("no-children"), std::string::npos);
         EXPECT_FALSE(fs::exists(dir_ / "argv.txt"));

@@ -54,25 +54,30 @@ TEST(WideFromGbkPieces, ALeadByteLeftAtTheEndIsShownAsOneReplacement) {
     EXPECT_EQ(pieces.convert("ab"), L"ab");  // nothing is left over from before
 }
 
-TEST(ConsoleBoxAnswer, FollowsTheTerminalBoxKeys) {
+TEST(ConsoleBoxKey, ConsoleKeysAsTheSharedBoxRuleTellsThemApart) {
     struct Case {
         ConsoleKey key;
-        bool okCancel;
-        std::optional<int> answer;
+        BoxKey boxKey;
     };
     const Case cases[] = {
-        {{VK_RETURN, L'\r'}, true, box::kAnswerOk}, {{'Y', L'y'}, true, box::kAnswerOk},
-        {{'Y', L'Y'}, true, box::kAnswerOk},        {{VK_ESCAPE, L'\x1b'}, true, box::kAnswerCancel},
-        {{'N', L'n'}, true, box::kAnswerCancel},    {{'X', L'x'}, true, std::nullopt},  // other keys are ignored
-        {{VK_SPACE, L' '}, true, std::nullopt},     {{VK_F1, 0}, true, std::nullopt},
-        {{VK_SHIFT, 0}, true, std::nullopt},        {{'X', L'x'}, false, box::kAnswerOk},  // OK-only: any key
-        {{VK_F1, 0}, false, box::kAnswerOk},        {{VK_ESCAPE, L'\x1b'}, false, box::kAnswerOk},
-        {{VK_SHIFT, 0}, false, std::nullopt},  // a modifier alone is no key press yet
-        {{VK_CONTROL, 0}, false, std::nullopt},
+        {{VK_RETURN, L'\r'}, BoxKey::Enter},
+        {{VK_ESCAPE, L'\x1b'}, BoxKey::Escape},
+        {{VK_TAB, L'\t'}, BoxKey::Tab},
+        {{VK_TAB, 0, true}, BoxKey::ShiftTab},
+        {{VK_LEFT, 0}, BoxKey::Left},
+        {{VK_RIGHT, 0}, BoxKey::Right},
+        {{VK_SPACE, L' '}, BoxKey::Character},
+        {{'Y', L'y'}, BoxKey::Character},
+        {{'N', L'N', true}, BoxKey::Character},
+        {{VK_UP, 0}, BoxKey::Other},
+        {{VK_F1, 0}, BoxKey::Other},
+        {{VK_SHIFT, 0, true}, BoxKey::Other},
+        {{VK_CONTROL, 0}, BoxKey::Other},
+        {{0, L'\x4e2d'}, BoxKey::Other},  // a Chinese character
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(consoleBoxAnswer(c.key, c.okCancel), c.answer)
-            << "key " << c.key.virtualKey << (c.okCancel ? " OK/Cancel" : " OK");
+        EXPECT_EQ(consoleBoxKey(c.key), c.boxKey)
+            << "key " << c.key.virtualKey << " char " << static_cast<int>(c.key.character);
     }
 }
 
