@@ -1,5 +1,5 @@
 // The output filter: control bytes from user text reach no terminal, pipe or file.
-#include "console/terminal/control_bytes.h"
+#include "console/terminal/terminal_text.h"
 
 #include <gtest/gtest.h>
 

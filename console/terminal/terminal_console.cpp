@@ -15,21 +15,21 @@
 #include <thread>
 
 #include "console/box_layout.h"
+#include "console/command.h"
+#include "console/paced_sleep.h"
 #include "console/platform_console.h"
-#include "console/terminal/command_line.h"
-#include "console/terminal/console_colors.h"
-#include "console/terminal/control_bytes.h"
 #include "console/terminal/fd_io.h"
 #include "console/terminal/gbk_utf8.h"
 #include "console/terminal/key_input.h"
 #include "console/terminal/line_editor.h"
-#include "console/terminal/paced_sleep.h"
+#include "console/terminal/monotonic_clock.h"
 #include "console/terminal/process_launch.h"
 #include "console/terminal/start_target.h"
 #include "console/terminal/terminal_box.h"
 #include "console/terminal/terminal_input.h"
 #include "console/terminal/terminal_modes.h"
 #include "console/terminal/terminal_sequences.h"
+#include "console/terminal/terminal_text.h"
 
 namespace quorvale {
 namespace {
@@ -112,17 +112,24 @@ public:
 
     void command(std::string_view line) override {
         runPendingStart();
-        const CommandLine command = splitCommand(line);
-        if (command.verb == "cls") {
-            clearScreen();
-        } else if (command.verb == "title") {
-            setTitle(command.argument);
-        } else if (command.verb == "color") {
-            setColors(command.argument);
-        } else if (command.verb == "pause") {
-            pause();
-        } else if (command.verb == "start") {
-            start(command.argument);
+        if (const std::optional<Command> command = parseCommand(line)) {
+            switch (command->verb) {
+            case CommandVerb::Cls:
+                clearScreen();
+                break;
+            case CommandVerb::Title:
+                setTitle(command->argument);
+                break;
+            case CommandVerb::Color:
+                setColors(command->colors);
+                break;
+            case CommandVerb::Pause:
+                pause();
+                break;
+            case CommandVerb::Start:
+                start(command->argument);
+                break;
+            }
         }
         pace_.mark();
     }
@@ -199,13 +206,11 @@ private:
     }
 
     // The new colours, and the rest of the screen erased in them so it takes the new background.
-    void setColors(std::string_view argument) {
+    void setColors(const ConsoleColors& consoleColors) {
         if (!stdoutIsTerminal_) return;
-        const std::optional<std::string> colors = colorSequence(argument);
-        if (!colors) return;
-        colors_ = *colors;
+        colors_ = colorSequence(consoleColors);
         noteScreenChanged();
-        send(*colors + std::string(sequence::kEraseBelow));
+        send(colors_ + std::string(sequence::kEraseBelow));
     }
 
     // One key, a kept one first; without a terminal, no wait.
@@ -275,7 +280,7 @@ private:
     std::string colors_;         // SGR sequence, as last set
     std::string pendingStart_;   // program to run in this terminal, at the next use of the console or at the end
     std::string startedTarget_;  // its target as written ("Quorvale.exe"), for a failure message
-    PacedSleep pace_;            // every write, command, box and read marks where the next wait counts from
+    PacedSleep pace_{monotonicClock()};  // every write, command, box and read marks where the next wait counts from
 };
 
 }  // namespace
