@@ -45,6 +45,29 @@ std::optional<Command> parseCommand(std::string_view line) {
     return std::nullopt;
 }
 
+bool carryOut(std::string_view line, CommandActions& actions) {
+    const std::optional<Command> command = parseCommand(line);
+    if (!command) return false;
+    switch (command->verb) {
+    case CommandVerb::Cls:
+        actions.clearScreen();
+        break;
+    case CommandVerb::Pause:
+        actions.pause();
+        break;
+    case CommandVerb::Title:
+        actions.setTitle(command->argument);
+        break;
+    case CommandVerb::Color:
+        actions.setColors(command->colors);
+        break;
+    case CommandVerb::Start:
+        actions.start(command->argument);
+        break;
+    }
+    return true;
+}
+
 bool isSuiteProgram(std::string_view target) {
     for (std::string_view program : kSuitePrograms) {
         if (target == program) return true;

@@ -53,6 +53,42 @@ TEST(ParseCommand, LinesNotWrittenExactlyAreNoCommand) {
     }
 }
 
+// Records the action a line was carried out as.
+class RecordedActions : public CommandActions {
+public:
+    void clearScreen() override { calls += "[cls]"; }
+    void pause() override { calls += "[pause]"; }
+    void setTitle(const std::string& titleGbk) override { calls += "[title:" + titleGbk + "]"; }
+    void setColors(const ConsoleColors& colors) override {
+        calls += "[color:" + std::to_string(colors.background) + "," + std::to_string(colors.text) + "]";
+    }
+    void start(const std::string& targetGbk) override { calls += "[start:" + targetGbk + "]"; }
+
+    std::string calls;
+};
+
+TEST(CarryOut, EachLineCallsTheActionItNamesAndARefusedLineNone) {
+    const struct {
+        const char* line;
+        bool carried;
+        const char* calls;
+    } cases[] = {
+        {"cls", true, "[cls]"},
+        {"pause", true, "[pause]"},
+        {"title Tarrowby", true, "[title:Tarrowby]"},
+        {"color 17", true, "[color:1,7]"},
+        {"start Quorvale.exe", true, "[start:Quorvale.exe]"},
+        {" cls", false, ""},
+        {"color 77", false, ""},
+        {"start", false, ""},
+    };
+    for (const auto& c : cases) {
+        RecordedActions actions;
+        EXPECT_EQ(carryOut(c.line, actions), c.carried) << c.line;
+        EXPECT_EQ(actions.calls, c.calls) << c.line;
+    }
+}
+
 TEST(IsSuiteProgram, OnlyTheFourProgramsByTheirExactNames) {
     for (const char* target : {"Quorvale.exe", "QuorvaleHalcyra.exe", "Tarrowby.exe", "VossmereLauncher.exe"}) {
         EXPECT_TRUE(isSuiteProgram(target)) << target;

@@ -68,7 +68,7 @@ void letPipeReaderCatchUp() {
     }
 }
 
-class TerminalConsole final : public Console {
+class TerminalConsole final : public Console, private CommandActions {
 public:
     TerminalConsole()
         : stdinIsTerminal_(isatty(STDIN_FILENO) == 1),
@@ -112,25 +112,7 @@ public:
 
     void command(std::string_view line) override {
         runPendingStart();
-        if (const std::optional<Command> command = parseCommand(line)) {
-            switch (command->verb) {
-            case CommandVerb::Cls:
-                clearScreen();
-                break;
-            case CommandVerb::Title:
-                setTitle(command->argument);
-                break;
-            case CommandVerb::Color:
-                setColors(command->colors);
-                break;
-            case CommandVerb::Pause:
-                pause();
-                break;
-            case CommandVerb::Start:
-                start(command->argument);
-                break;
-            }
-        }
+        carryOut(line, *this);
         pace_.mark();
     }
 
@@ -192,13 +174,13 @@ private:
         if (stdoutIsTerminal_) writeAll(STDOUT_FILENO, sequence);
     }
 
-    void clearScreen() {
+    void clearScreen() override {
         send(std::string(sequence::kCursorHome) + std::string(sequence::kClearScreen) +
              std::string(sequence::kClearScrollback));
         atLineStart_ = true;
     }
 
-    void setTitle(std::string_view titleGbk) {
+    void setTitle(const std::string& titleGbk) override {
         if (!stdoutIsTerminal_) return;
         title_ = titleGbk;
         if (noteTitlePushed()) send(sequence::kPushTitle);
@@ -206,7 +188,7 @@ private:
     }
 
     // The new colours, and the rest of the screen erased in them so it takes the new background.
-    void setColors(const ConsoleColors& consoleColors) {
+    void setColors(const ConsoleColors& consoleColors) override {
         if (!stdoutIsTerminal_) return;
         colors_ = colorSequence(consoleColors);
         noteScreenChanged();
@@ -214,13 +196,13 @@ private:
     }
 
     // One key, a kept one first; without a terminal, no wait.
-    void pause() {
+    void pause() override {
         write(kPauseLine);
         if (keyboard_) keys_.next();
         write("\n");
     }
 
-    void start(std::string_view target) {
+    void start(const std::string& target) override {
         if (target.empty()) return;
         StartEnvironment environment = currentStartEnvironment();
         environment.keysOnTerminal = keyboard_.has_value();
@@ -255,7 +237,7 @@ private:
         restoreTerminal();
         const bool ran = runInForeground(path);
         keyboard_.emplace(ModeGuard::Mode::Keys);
-        if (!title_.empty()) setTitle(std::string(title_));
+        if (!title_.empty()) setTitle(title_);
         if (!colors_.empty()) {
             noteScreenChanged();
             send(colors_);

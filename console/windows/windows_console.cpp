@@ -219,7 +219,7 @@ private:
     bool periodRaised_ = false;
 };
 
-class WindowsConsole : public Console {
+class WindowsConsole : public Console, private CommandActions {
 public:
     WindowsConsole()
         : output_(GetStdHandle(STD_OUTPUT_HANDLE)),
@@ -272,25 +272,7 @@ public:
 
     void command(std::string_view line) override {
         std::fflush(stdout);
-        if (const std::optional<Command> command = parseCommand(line)) {
-            switch (command->verb) {
-            case CommandVerb::Cls:
-                clearScreen();
-                break;
-            case CommandVerb::Title:
-                SetConsoleTitleW(wideFromGbk(command->argument).c_str());
-                break;
-            case CommandVerb::Color:
-                setColors(command->colors);
-                break;
-            case CommandVerb::Pause:
-                runInterpreter(CommandVerb::Pause);
-                break;
-            case CommandVerb::Start:
-                start(command->argument);
-                break;
-            }
-        }
+        carryOut(line, *this);
         pace_.mark();
     }
 
@@ -343,9 +325,13 @@ private:
         return (type & box::kButtonMask) == box::kOkCancel ? box::kAnswerUnasked : box::kAnswerOk;
     }
 
+    void pause() override { runInterpreter(CommandVerb::Pause); }
+
+    void setTitle(const std::string& titleGbk) override { SetConsoleTitleW(wideFromGbk(titleGbk).c_str()); }
+
     // The whole screen buffer blanked in its current colours and the cursor home, as the interpreter's cls
     // does; a pipe or a file gets the form feed the interpreter writes there.
-    void clearScreen() {
+    void clearScreen() override {
         CONSOLE_SCREEN_BUFFER_INFO info{};
         if (!outputIsConsole_ || !GetConsoleScreenBufferInfo(output_, &info)) {
             std::fputc('\f', stdout);
@@ -360,7 +346,7 @@ private:
     }
 
     // The colours of the whole screen buffer and of the text to come, as the interpreter's color sets them.
-    void setColors(const ConsoleColors& colors) {
+    void setColors(const ConsoleColors& colors) override {
         CONSOLE_SCREEN_BUFFER_INFO info{};
         if (!outputIsConsole_ || !GetConsoleScreenBufferInfo(output_, &info)) return;
         const auto attribute = static_cast<WORD>(((colors.background & 15) << 4) | (colors.text & 15));
@@ -370,7 +356,7 @@ private:
         SetConsoleTextAttribute(output_, attribute);
     }
 
-    void start(const std::string& targetGbk) {
+    void start(const std::string& targetGbk) override {
         const bool suiteProgram = isSuiteProgram(targetGbk);
         const std::wstring target =
             startTarget(wideFromGbk(targetGbk), suiteProgram, programDirectory(), currentDirectory(), isFile);

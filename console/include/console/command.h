@@ -29,6 +29,22 @@ struct Command {
 // no backend carries it out.
 std::optional<Command> parseCommand(std::string_view line);
 
+// What a backend does for each command.
+class CommandActions {
+public:
+    virtual void clearScreen() = 0;
+    virtual void pause() = 0;
+    virtual void setTitle(const std::string& titleGbk) = 0;
+    virtual void setColors(const ConsoleColors& colors) = 0;
+    virtual void start(const std::string& targetGbk) = 0;
+
+protected:
+    ~CommandActions() = default;
+};
+
+// Parses the line and calls the action it names; false, with nothing done, for a line that is no command.
+bool carryOut(std::string_view line, CommandActions& actions);
+
 // Whether a start target names one of the suite's own programs ("Quorvale.exe" and its siblings), which
 // live beside the running program.
 bool isSuiteProgram(std::string_view target);
