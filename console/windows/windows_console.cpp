@@ -327,7 +327,10 @@ private:
 
     void pause() override { runInterpreter(CommandVerb::Pause); }
 
-    void setTitle(const std::string& titleGbk) override { SetConsoleTitleW(wideFromGbk(titleGbk).c_str()); }
+    void setTitle(const std::string& titleGbk) override {
+        title_ = titleGbk;
+        SetConsoleTitleW(wideFromGbk(titleGbk).c_str());
+    }
 
     // The whole screen buffer blanked in its current colours and the cursor home, as the interpreter's cls
     // does; a pipe or a file gets the form feed the interpreter writes there.
@@ -349,6 +352,7 @@ private:
     void setColors(const ConsoleColors& colors) override {
         CONSOLE_SCREEN_BUFFER_INFO info{};
         if (!outputIsConsole_ || !GetConsoleScreenBufferInfo(output_, &info)) return;
+        colors_ = colors;
         const auto attribute = static_cast<WORD>(((colors.background & 15) << 4) | (colors.text & 15));
         const DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
         DWORD done = 0;
@@ -362,7 +366,12 @@ private:
             startTarget(wideFromGbk(targetGbk), suiteProgram, programDirectory(), currentDirectory(), isFile);
         // With no window to be seen, a new console would be invisible too: the program runs in this one.
         if (suiteProgram && !windowsShown_ && isFile(target)) {
-            if (runAwaited(target, L"\"" + target + L"\"", nullptr)) return;
+            if (runAwaited(target, L"\"" + target + L"\"", nullptr)) {
+                // Back from the program: this program's title and colours again.
+                if (!title_.empty()) setTitle(title_);
+                if (colors_) setColors(*colors_);
+                return;
+            }
         }
         runInterpreter(CommandVerb::Start, target);
     }
@@ -380,6 +389,8 @@ private:
     bool outputIsConsole_;
     bool inputIsConsole_;
     bool windowsShown_;  // the window station is visible: message boxes and new console windows can be seen
+    std::string title_;  // GBK, as last set; set again after a program ran in this console
+    std::optional<ConsoleColors> colors_;  // as last set
     PreciseClock clock_;
     PacedSleep pace_{clock_};  // every write, command, box and read marks where the next wait counts from
     InterruptibleInput input_;
