@@ -1,30 +1,10 @@
 // Scripted backend: records every event; nothing waits for real.
 #include "console/scripted_console.h"
 
-#include <cctype>
+#include "console/command.h"
 
 namespace quorvale {
 namespace {
-
-bool isHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-
-// The colour attribute: background and text, two different hexadecimal digits.
-bool isColorAttribute(std::string_view argument) {
-    return argument.size() == 2 && isHexDigit(argument[0]) && isHexDigit(argument[1]) &&
-           std::tolower(static_cast<unsigned char>(argument[0])) !=
-               std::tolower(static_cast<unsigned char>(argument[1]));
-}
-
-// Whether a backend would carry out the line: "cls", "pause", "title X", "color BF", "start X".
-bool isKnownCommand(std::string_view line) {
-    const std::size_t blank = line.find(' ');
-    const std::string_view verb = line.substr(0, blank);
-    const std::string_view argument = blank == std::string_view::npos ? std::string_view() : line.substr(blank + 1);
-    if (verb == "cls" || verb == "pause") return blank == std::string_view::npos;
-    if (verb == "title" || verb == "start") return !argument.empty();
-    if (verb == "color") return isColorAttribute(argument);
-    return false;
-}
 
 const char* answerName(int answer) {
     if (answer == box::kAnswerOk) return "OK";
@@ -52,7 +32,7 @@ void ScriptedConsole::write(std::string_view gbk) {
 }
 
 void ScriptedConsole::command(std::string_view line) {
-    if (!isKnownCommand(line)) throw BadCommand("no backend carries out the command \"" + std::string(line) + "\"");
+    if (!parseCommand(line)) throw BadCommand("no backend carries out the command \"" + std::string(line) + "\"");
     record({Kind::Command, std::string(line), {}, 0, 0});
 }
 

@@ -1,7 +1,7 @@
 // The output filter: control bytes from user text reach no terminal, pipe or file.
-#include "console/terminal/control_bytes.h"
-
 #include <gtest/gtest.h>
+
+#include "console/terminal/terminal_text.h"
 
 namespace quorvale::terminal {
 namespace {

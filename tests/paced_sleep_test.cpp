@@ -1,12 +1,12 @@
-// The terminal's paced waits on a clock the test drives: where each wait's deadline falls.
-#include "console/terminal/paced_sleep.h"
+// Paced waits on a clock the test drives: where each wait's deadline falls.
+#include "console/paced_sleep.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
-namespace quorvale::terminal {
+namespace quorvale {
 namespace {
 
 constexpr std::int64_t kMs = 1000000;
@@ -73,4 +73,4 @@ TEST(PacedSleep, DeadlinesCountFromTheLastOutputOrTheWaitBefore) {
 }
 
 }  // namespace
-}  // namespace quorvale::terminal
+}  // namespace quorvale

@@ -1,24 +1,11 @@
-// Command lines of the terminal backend: splitting, and "color" on the ANSI palette.
+// The terminal backend's colours: "color" on the ANSI palette.
 #include <gtest/gtest.h>
 
-#include "console/terminal/command_line.h"
-#include "console/terminal/console_colors.h"
+#include "console/command.h"
+#include "console/terminal/terminal_text.h"
 
 namespace quorvale::terminal {
 namespace {
-
-TEST(SplitCommand, VerbAndTheRestWithInnerBlanksKept) {
-    const CommandLine title = splitCommand("title Quorvale - 关于");
-    EXPECT_EQ(title.verb, "title");
-    EXPECT_EQ(title.argument, "Quorvale - 关于");
-    const CommandLine start = splitCommand("  start   aQuillabyMusic.mp3 \r\n");
-    EXPECT_EQ(start.verb, "start");
-    EXPECT_EQ(start.argument, "aQuillabyMusic.mp3");
-    const CommandLine cls = splitCommand("cls");
-    EXPECT_EQ(cls.verb, "cls");
-    EXPECT_EQ(cls.argument, "");
-    EXPECT_EQ(splitCommand("").verb, "");
-}
 
 TEST(ColorSequence, ConsoleColoursMapToTheirAnsiColours) {
     const struct {
@@ -36,12 +23,10 @@ TEST(ColorSequence, ConsoleColoursMapToTheirAnsiColours) {
         {"6b", "\033[96;43m"},                          // light aqua on yellow
         {"5a", "\033[92;45m"},                          // light green on purple
     };
-    for (const auto& c : cases) EXPECT_EQ(colorSequence(c.argument), c.sequence) << c.argument;
-}
-
-TEST(ColorSequence, AnythingButTwoDifferentHexDigitsIsRefused) {
-    for (const char* argument : {"", "7", "777", "zz", "7g", "77", "Ff"}) {
-        EXPECT_EQ(colorSequence(argument), std::nullopt) << argument;
+    for (const auto& c : cases) {
+        const std::optional<Command> command = parseCommand(std::string("color ") + c.argument);
+        ASSERT_TRUE(command) << c.argument;
+        EXPECT_EQ(colorSequence(command->colors), c.sequence) << c.argument;
     }
 }
 

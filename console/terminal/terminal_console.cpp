@@ -17,21 +17,21 @@
 #include <thread>
 
 #include "console/box_layout.h"
+#include "console/command.h"
+#include "console/paced_sleep.h"
 #include "console/platform_console.h"
-#include "console/terminal/command_line.h"
-#include "console/terminal/console_colors.h"
-#include "console/terminal/control_bytes.h"
 #include "console/terminal/fd_io.h"
 #include "console/terminal/gbk_utf8.h"
 #include "console/terminal/key_input.h"
 #include "console/terminal/line_editor.h"
-#include "console/terminal/paced_sleep.h"
+#include "console/terminal/monotonic_clock.h"
 #include "console/terminal/process_launch.h"
 #include "console/terminal/start_target.h"
 #include "console/terminal/terminal_box.h"
 #include "console/terminal/terminal_input.h"
 #include "console/terminal/terminal_modes.h"
 #include "console/terminal/terminal_sequences.h"
+#include "console/terminal/terminal_text.h"
 
 namespace quorvale {
 namespace {
@@ -84,6 +84,7 @@ std::string_view terminalKind() {
     const char* term = std::getenv("TERM");
     return term != nullptr ? term : "";
 }
+
 // Whether what is written to stdout shows on the screen: stdout is that terminal, or a pipe whose reader
 // (tee) passes it on.
 bool outputReachesScreen(int screen) {
@@ -111,7 +112,7 @@ private:
     const bool escapes_;
 };
 
-class TerminalConsole final : public Console {
+class TerminalConsole final : public Console, private CommandActions {
 public:
     TerminalConsole()
         : stdinIsTerminal_(isatty(STDIN_FILENO) == 1),
@@ -164,18 +165,7 @@ public:
 
     void command(std::string_view line) override {
         runPendingStart();
-        const CommandLine command = splitCommand(line);
-        if (command.verb == "cls") {
-            clearScreen();
-        } else if (command.verb == "title") {
-            setTitle(command.argument);
-        } else if (command.verb == "color") {
-            setColors(command.argument);
-        } else if (command.verb == "pause") {
-            pause();
-        } else if (command.verb == "start") {
-            start(command.argument);
-        }
+        carryOut(line, *this);
         pace_.mark();
     }
 
@@ -245,7 +235,7 @@ private:
     }
 
     // A terminal without escape sequences cannot clear: a line feed at least sets the next page apart.
-    void clearScreen() {
+    void clearScreen() override {
         if (sendsEscapes()) {
             send(std::string(sequence::kCursorHome) + std::string(sequence::kClearScreen) +
                  std::string(sequence::kClearScrollback));
@@ -255,7 +245,7 @@ private:
         noteLineStart();
     }
 
-    void setTitle(std::string_view titleGbk) {
+    void setTitle(const std::string& titleGbk) override {
         if (!sendsEscapes()) return;
         title_ = titleGbk;
         if (noteTitlePushed()) send(sequence::kPushTitle);
@@ -263,23 +253,21 @@ private:
     }
 
     // The new colours, and the rest of the screen erased in them so it takes the new background.
-    void setColors(std::string_view argument) {
+    void setColors(const ConsoleColors& consoleColors) override {
         if (!sendsEscapes()) return;
-        const std::optional<std::string> colors = colorSequence(argument);
-        if (!colors) return;
-        colors_ = *colors;
+        colors_ = colorSequence(consoleColors);
         noteScreenChanged();
-        send(*colors + std::string(sequence::kEraseBelow));
+        send(colors_ + std::string(sequence::kEraseBelow));
     }
 
     // One key, a kept one first; without a terminal, no wait.
-    void pause() {
+    void pause() override {
         write(kPauseLine);
         if (keyboard_) keys_.next();
         write("\n");
     }
 
-    void start(std::string_view target) {
+    void start(const std::string& target) override {
         if (target.empty()) return;
         StartEnvironment environment = currentStartEnvironment();
         environment.keysOnTerminal = keyboard_.has_value();
@@ -314,7 +302,7 @@ private:
         restoreTerminal();
         const bool ran = runInForeground(path);
         keyboard_.emplace(ModeGuard::Mode::Keys);
-        if (!title_.empty()) setTitle(std::string(title_));
+        if (!title_.empty()) setTitle(title_);
         if (!colors_.empty()) {
             noteScreenChanged();
             send(colors_);
@@ -344,7 +332,7 @@ private:
     std::string colors_;         // SGR sequence, as last set
     std::string pendingStart_;   // program to run in this terminal, at the next use of the console or at the end
     std::string startedTarget_;  // its target as written ("Quorvale.exe"), for a failure message
-    PacedSleep pace_;            // every write, command, box and read marks where the next wait counts from
+    PacedSleep pace_{monotonicClock()};  // every write, command, box and read marks where the next wait counts from
 };
 
 }  // namespace

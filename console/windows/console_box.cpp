@@ -47,10 +47,14 @@ std::vector<INPUT_RECORD> setAsideWaitingInput(HANDLE input) {
     return events;
 }
 
-void putBackInput(HANDLE input, const std::vector<INPUT_RECORD>& events) {
-    if (events.empty()) return;
+// Keys typed before the box go back in front of any typed after its answer, in the order they were typed:
+// what still waits is taken out and written again behind them.
+void putBackInput(HANDLE input, std::vector<INPUT_RECORD> typedBefore) {
+    if (typedBefore.empty()) return;
+    const std::vector<INPUT_RECORD> typedAfter = setAsideWaitingInput(input);
+    typedBefore.insert(typedBefore.end(), typedAfter.begin(), typedAfter.end());
     DWORD written = 0;
-    WriteConsoleInputW(input, events.data(), static_cast<DWORD>(events.size()), &written);
+    WriteConsoleInputW(input, typedBefore.data(), static_cast<DWORD>(typedBefore.size()), &written);
 }
 
 // Rows a box line takes once written with its line end: a row filled to the last column already moves the

@@ -1,22 +1,36 @@
-// Windows console backend: text to the console as UTF-16 (GBK bytes unchanged to a pipe or a file), console
-// commands through the command interpreter as UTF-16, Sleep for waits, message boxes through the wide call
-// or, with no desktop to show them, drawn in the console.
+// Windows console backend: text to the console as UTF-16 (GBK bytes unchanged to a pipe or a file); cls, title
+// and color through the console itself, pause and start through the command interpreter with AutoRun off;
+// waits paced on a high-resolution timer; message boxes through the wide call or, where no window can be seen,
+// drawn in the console.
 #include <windows.h>
+// after windows.h, which it needs
+#include <timeapi.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "console/command.h"
+#include "console/paced_sleep.h"
 #include "console/platform_console.h"
 #include "console/windows/console_box.h"
 #include "console/windows/console_output.h"
+#include "console/windows/console_rules.h"
 #include "console/windows/wide_text.h"
+
+// Older MinGW headers lack the high-resolution timer flag (Windows 10 1803 and later take it).
+#ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
+#define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
+#endif
 
 namespace quorvale {
 namespace {
+
+using namespace windows;
 
 // The box values of the Console interface are the platform's own, so they pass through unchanged.
 static_assert(box::kOk == MB_OK && box::kOkCancel == MB_OKCANCEL);
@@ -24,6 +38,11 @@ static_assert(box::kIconError == MB_ICONERROR && box::kIconQuestion == MB_ICONQU
               box::kIconInformation == MB_ICONINFORMATION);
 static_assert(box::kButtonMask == MB_TYPEMASK && box::kIconMask == MB_ICONMASK);
 static_assert(box::kAnswerOk == IDOK && box::kAnswerCancel == IDCANCEL);
+static_assert(kWindowStationVisible == WSF_VISIBLE);
+
+// How long a read that came back empty from the console waits for the Ctrl+C handler, which the system
+// runs on a thread of its own a moment after the read returned.
+constexpr DWORD kInterruptArrivalMs = 250;
 
 // The console settings this backend changes, as they were before. They are put back when the
 // program ends, and also on Ctrl+C or when the window is closed (from the control-handler thread).
@@ -32,6 +51,7 @@ struct SavedConsole {
     UINT outputCodePage = 0;
     std::atomic<DWORD> inputMode{0};
     std::atomic<bool> echoHidden{false};
+    HANDLE interrupted = nullptr;  // event set by Ctrl+C or Ctrl+Break
 };
 SavedConsole saved;
 
@@ -47,9 +67,24 @@ void restoreConsole() {
     }
 }
 
-BOOL WINAPI restoreOnControlEvent(DWORD /*event*/) {
+BOOL WINAPI restoreOnControlEvent(DWORD event) {
+    if ((event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) && saved.interrupted != nullptr) {
+        SetEvent(saved.interrupted);
+    }
     restoreConsole();
     return FALSE;  // the default handler then ends the program as usual
+}
+
+// A read came back empty: Ctrl+C, if the handler says so (from a console it may still be on its way).
+bool interruptSeen(bool inputIsConsole) {
+    if (saved.interrupted == nullptr) return false;
+    return WaitForSingleObject(saved.interrupted, inputIsConsole ? kInterruptArrivalMs : 0) == WAIT_OBJECT_0;
+}
+
+// Ends the program as Ctrl+C does anywhere else: console put back, nothing more written.
+[[noreturn]] void endByInterrupt() {
+    restoreConsole();
+    ExitProcess(static_cast<UINT>(STATUS_CONTROL_C_EXIT));
 }
 
 bool isConsole(DWORD standardHandle) {
@@ -57,9 +92,144 @@ bool isConsole(DWORD standardHandle) {
     return GetConsoleMode(GetStdHandle(standardHandle), &mode) != 0;
 }
 
-class WindowsConsole : public Console {
+bool windowStationVisible() {
+    USEROBJECTFLAGS flags{};
+    DWORD needed = 0;
+    const bool read =
+        GetUserObjectInformationW(GetProcessWindowStation(), UOI_FLAGS, &flags, sizeof flags, &needed) != 0;
+    return windowsCanBeShown(read, flags.dwFlags);
+}
+
+unsigned long consoleProcessCount() {
+    DWORD processes[4] = {};
+    return GetConsoleProcessList(processes, 4);
+}
+
+// A path the platform gives through a call that fills a buffer of the given size and returns the length.
+template <typename Call>
+std::wstring platformPath(Call call) {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = call(path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0) return {};
+        if (length < path.size()) {
+            path.resize(length);
+            return path;
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
+std::wstring programDirectory() {
+    std::wstring path =
+        platformPath([](wchar_t* buffer, DWORD size) { return GetModuleFileNameW(nullptr, buffer, size); });
+    const std::size_t slash = path.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
+}
+
+std::wstring currentDirectory() {
+    return platformPath([](wchar_t* buffer, DWORD size) { return GetCurrentDirectoryW(size, buffer); });
+}
+
+std::wstring systemDirectory() {
+    return platformPath([](wchar_t* buffer, DWORD size) { return GetSystemDirectoryW(buffer, size); });
+}
+
+std::wstring commandInterpreter() {
+    std::wstring comSpec =
+        platformPath([](wchar_t* buffer, DWORD size) { return GetEnvironmentVariableW(L"ComSpec", buffer, size); });
+    return comSpec.empty() ? systemDirectory() + L"\\cmd.exe" : comSpec;
+}
+
+bool isFile(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+// Runs a program in this console with this program's standard handles and waits for it to end. Code
+// pages it changed are put back. False when it could not be started.
+bool runAwaited(const std::wstring& application, std::wstring commandLine, const wchar_t* folder) {
+    const UINT inputCodePage = GetConsoleCP();
+    const UINT outputCodePage = GetConsoleOutputCP();
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, folder, &startup,
+                        &process)) {
+        return false;
+    }
+    WaitForSingleObject(process.hProcess, INFINITE);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    if (inputCodePage != 0 && GetConsoleCP() != inputCodePage) SetConsoleCP(inputCodePage);
+    if (outputCodePage != 0 && GetConsoleOutputCP() != outputCodePage) SetConsoleOutputCP(outputCodePage);
+    return true;
+}
+
+// The performance counter, slept on with a high-resolution waitable timer (or, where the system has none,
+// a plain one with the timer period raised to 1 ms while the program runs) and the last 2 ms spun.
+class PreciseClock : public PaceClock {
 public:
-    WindowsConsole() : output_(GetStdHandle(STD_OUTPUT_HANDLE)), outputIsConsole_(isConsole(STD_OUTPUT_HANDLE)) {
+    PreciseClock() {
+        LARGE_INTEGER frequency{};
+        QueryPerformanceFrequency(&frequency);
+        ticksPerSecond_ = frequency.QuadPart > 0 ? frequency.QuadPart : 1;
+        timer_ = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, TIMER_ALL_ACCESS);
+        if (timer_ == nullptr) {
+            periodRaised_ = timeBeginPeriod(1) == TIMERR_NOERROR;
+            timer_ = CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS);
+        }
+    }
+    ~PreciseClock() override {
+        if (timer_ != nullptr) CloseHandle(timer_);
+        if (periodRaised_) timeEndPeriod(1);
+    }
+    PreciseClock(const PreciseClock&) = delete;
+    PreciseClock& operator=(const PreciseClock&) = delete;
+
+    std::int64_t nowNs() override {
+        LARGE_INTEGER counter{};
+        QueryPerformanceCounter(&counter);
+        const std::int64_t ticks = counter.QuadPart;
+        return ticks / ticksPerSecond_ * kNsPerSecond + ticks % ticksPerSecond_ * kNsPerSecond / ticksPerSecond_;
+    }
+
+    void sleepUntilNs(std::int64_t deadlineNs) override {
+        const std::int64_t sleepNs = deadlineNs - nowNs() - kSpinNs;
+        if (sleepNs > 0) {
+            LARGE_INTEGER due{};
+            due.QuadPart = -(sleepNs / 100);  // relative, in 100 ns units
+            if (timer_ != nullptr && SetWaitableTimer(timer_, &due, 0, nullptr, nullptr, FALSE)) {
+                WaitForSingleObject(timer_, INFINITE);
+            } else {
+                Sleep(static_cast<DWORD>(sleepNs / 1000000));
+            }
+        }
+        while (nowNs() < deadlineNs) {
+        }
+    }
+
+private:
+    static constexpr std::int64_t kNsPerSecond = 1000000000;
+    // A timer wakes up to a millisecond late here and there; the rest of the wait is spun so none is.
+    static constexpr std::int64_t kSpinNs = 2000000;
+
+    std::int64_t ticksPerSecond_ = 1;
+    HANDLE timer_ = nullptr;
+    bool periodRaised_ = false;
+};
+
+class WindowsConsole : public Console, private CommandActions {
+public:
+    WindowsConsole()
+        : output_(GetStdHandle(STD_OUTPUT_HANDLE)),
+          outputIsConsole_(isConsole(STD_OUTPUT_HANDLE)),
+          inputIsConsole_(isConsole(STD_INPUT_HANDLE)),
+          windowsShown_(windowStationVisible()),
+          input_(
+              *std::cin.rdbuf(), [this] { return interruptSeen(inputIsConsole_); }, [] { endByInterrupt(); },
+              [this] { pace_.mark(); }),
+          in_(&input_) {
         saved.inputCodePage = GetConsoleCP();
         saved.outputCodePage = GetConsoleOutputCP();
         if (saved.inputCodePage != 0) {
@@ -68,12 +238,17 @@ public:
         if (saved.outputCodePage != 0) {
             SetConsoleOutputCP(kGbkCodePage);
         }
+        saved.interrupted = CreateEventW(nullptr, TRUE, FALSE, nullptr);
         SetConsoleCtrlHandler(restoreOnControlEvent, TRUE);
     }
 
     ~WindowsConsole() override {
         if (outputIsConsole_) writeToConsole(output_, wide_.finish());
         std::fflush(stdout);
+        // In a window of its own the last lines would vanish with it at once: they stay until a key.
+        if (waitForKeyBeforeClosing(input_.ended(), inputIsConsole_, consoleProcessCount())) {
+            runInterpreter(CommandVerb::Pause);
+        }
         restoreConsole();
         SetConsoleCtrlHandler(restoreOnControlEvent, FALSE);
     }
@@ -86,36 +261,31 @@ public:
     void write(std::string_view gbk) override {
         if (outputIsConsole_) {
             writeToConsole(output_, wide_.convert(gbk));
-            return;
+        } else {
+            std::fwrite(gbk.data(), 1, gbk.size(), stdout);
+            std::fflush(stdout);
         }
-        std::fwrite(gbk.data(), 1, gbk.size(), stdout);
-        std::fflush(stdout);
+        pace_.mark();
     }
 
-    std::istream& in() override { return std::cin; }
+    std::istream& in() override { return in_; }
 
     void command(std::string_view line) override {
         std::fflush(stdout);
-        static_cast<void>(_wsystem(wideFromGbk(line).c_str()));
+        carryOut(line, *this);
+        pace_.mark();
     }
 
     void sleep(int ms) override {
         std::fflush(stdout);
-        Sleep(ms > 0 ? static_cast<DWORD>(ms) : 0);
+        pace_.sleep(ms);
     }
 
     int box(std::string_view text, std::string_view caption, unsigned type) override {
         std::fflush(stdout);
-        const std::wstring wideText = wideFromGbk(text);
-        const std::wstring wideCaption = wideFromGbk(caption);
-        const int answer = MessageBoxW(nullptr, wideText.c_str(), wideCaption.c_str(), type);
-        if (answer > 0) return answer == IDOK ? box::kAnswerOk : box::kAnswerCancel;
-        // No window could be shown (no desktop; the call answers 0, or -1 under wine): the box is drawn in
-        // the console and answered there, or, with no console to ask either, written as lines, an
-        // OK/Cancel box then answering that nobody could be asked.
-        if (const std::optional<int> consoleAnswer = runConsoleBox(text, caption, type)) return *consoleAnswer;
-        write(std::string(caption) + "\n" + std::string(text) + "\n");
-        return (type & box::kButtonMask) == box::kOkCancel ? box::kAnswerUnasked : box::kAnswerOk;
+        const int answer = showBox(text, caption, type);
+        pace_.mark();
+        return answer;
     }
 
     std::time_t now() override { return std::time(nullptr); }
@@ -139,8 +309,92 @@ public:
     }
 
 private:
+    int showBox(std::string_view text, std::string_view caption, unsigned type) {
+        if (windowsShown_) {
+            const std::wstring wideText = wideFromGbk(text);
+            const std::wstring wideCaption = wideFromGbk(caption);
+            // In front: the keys would otherwise go on to the console while the box waits behind it.
+            const int answer = MessageBoxW(nullptr, wideText.c_str(), wideCaption.c_str(), type | MB_SETFOREGROUND);
+            if (answer > 0) return answer == IDOK ? box::kAnswerOk : box::kAnswerCancel;
+        }
+        // No window can be seen, or none could be shown (the call answers 0, or -1 under wine): the box is
+        // drawn in the console and answered there, or, with no console to ask either, written as lines, an
+        // OK/Cancel box then answering that nobody could be asked.
+        if (const std::optional<int> consoleAnswer = runConsoleBox(text, caption, type)) return *consoleAnswer;
+        write(std::string(caption) + "\n" + std::string(text) + "\n");
+        return (type & box::kButtonMask) == box::kOkCancel ? box::kAnswerUnasked : box::kAnswerOk;
+    }
+
+    void pause() override { runInterpreter(CommandVerb::Pause); }
+
+    void setTitle(const std::string& titleGbk) override {
+        title_ = titleGbk;
+        SetConsoleTitleW(wideFromGbk(titleGbk).c_str());
+    }
+
+    // The whole screen buffer blanked in its current colours and the cursor home, as the interpreter's cls
+    // does; a pipe or a file gets the form feed the interpreter writes there.
+    void clearScreen() override {
+        CONSOLE_SCREEN_BUFFER_INFO info{};
+        if (!outputIsConsole_ || !GetConsoleScreenBufferInfo(output_, &info)) {
+            std::fputc('\f', stdout);
+            std::fflush(stdout);
+            return;
+        }
+        const DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
+        DWORD done = 0;
+        FillConsoleOutputCharacterW(output_, L' ', cells, COORD{0, 0}, &done);
+        FillConsoleOutputAttribute(output_, info.wAttributes, cells, COORD{0, 0}, &done);
+        SetConsoleCursorPosition(output_, COORD{0, 0});
+    }
+
+    // The colours of the whole screen buffer and of the text to come, as the interpreter's color sets them.
+    void setColors(const ConsoleColors& colors) override {
+        CONSOLE_SCREEN_BUFFER_INFO info{};
+        if (!outputIsConsole_ || !GetConsoleScreenBufferInfo(output_, &info)) return;
+        colors_ = colors;
+        const auto attribute = static_cast<WORD>(((colors.background & 15) << 4) | (colors.text & 15));
+        const DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
+        DWORD done = 0;
+        FillConsoleOutputAttribute(output_, attribute, cells, COORD{0, 0}, &done);
+        SetConsoleTextAttribute(output_, attribute);
+    }
+
+    void start(const std::string& targetGbk) override {
+        const bool suiteProgram = isSuiteProgram(targetGbk);
+        const std::wstring target =
+            startTarget(wideFromGbk(targetGbk), suiteProgram, programDirectory(), currentDirectory(), isFile);
+        // With no window to be seen, a new console would be invisible too: the program runs in this one.
+        if (suiteProgram && !windowsShown_ && isFile(target)) {
+            if (runAwaited(target, L"\"" + target + L"\"", nullptr)) {
+                // Back from the program: this program's title and colours again.
+                if (!title_.empty()) setTitle(title_);
+                if (colors_) setColors(*colors_);
+                return;
+            }
+        }
+        runInterpreter(CommandVerb::Start, target);
+    }
+
+    // The interpreter started in a local folder, since it cannot start in a UNC one.
+    void runInterpreter(CommandVerb verb, const std::wstring& target = {}) {
+        const std::wstring interpreter = commandInterpreter();
+        const std::optional<std::wstring> line = interpreterLine(interpreter, verb, target);
+        if (!line) return;
+        const std::wstring local = isUncPath(currentDirectory()) ? systemDirectory() : std::wstring();
+        runAwaited(interpreter, *line, local.empty() ? nullptr : local.c_str());
+    }
+
     HANDLE output_;
     bool outputIsConsole_;
+    bool inputIsConsole_;
+    bool windowsShown_;  // the window station is visible: message boxes and new console windows can be seen
+    std::string title_;  // GBK, as last set; set again after a program ran in this console
+    std::optional<ConsoleColors> colors_;  // as last set
+    PreciseClock clock_;
+    PacedSleep pace_{clock_};  // every write, command, box and read marks where the next wait counts from
+    InterruptibleInput input_;
+    std::istream in_;
     WideFromGbkPieces wide_;
 };
 

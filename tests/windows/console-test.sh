@@ -2,7 +2,7 @@
 # Console test of the Windows programs under wine on a pseudo-terminal, where wine gives them a real console:
 # the Story game and the Guide (in Chinese) must show their Chinese lines right, as UTF-8 on the terminal.
 # With no display, the Shell's message boxes are drawn in the console and answered from its keyboard, and a
-# password typed with echo off is followed by a line end.
+# password typed with echo off is followed by a line end. Last, the Story's waits are measured on the console.
 # Usage: tests/windows/console-test.sh BIN_DIR   (WINEPREFIX names a prepared wine prefix)
 set -uo pipefail
 
@@ -55,5 +55,14 @@ run_case shell "$here/shell-console-expected.txt" Quorvale.exe \
     --step "我下一步要(填入指令):" 'H\r' --step "请选择" 'B\r' --step "[确定]" '\r' --step "[确定] [取消]" 'xn' \
     --step "$pause_prompt" '\r' --step "我下一步要(填入指令):" 'O\r' --step "下一步操作:" 'B\r' \
     --step "用户名:" 'Tom\r' --step "密码:" '1234\r' --step "3秒后回到主城" '<hang up>'
+
+# Tarrowby once more, its waits measured as the terminal receives the lines (see pacing_check.py).
+started=$SECONDS
+if (cd "$bin" && python3 "$here/pacing_check.py" "$here/story-expected.txt" "$pause_prompt" -- "$wine" Tarrowby.exe); then
+    echo "console: story waits passed ($((SECONDS - started))s)"
+else
+    echo "console: story waits FAILED"
+    failed=$((failed + 1))
+fi
 
 [ "$failed" -eq 0 ]

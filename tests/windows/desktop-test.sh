@@ -90,7 +90,8 @@ fi
 started=$SECONDS
 "$wine" "$bin/window_watch.exe" Quorvale2025 90 &
 watch_pid=$!
-printf 'Tom\n1\n' | (cd "$bin" && timeout 120 "$wine" VossmereLauncher.exe) >"$work/launcher.raw"
+# Started from another folder: the Shell is found beside the Launcher, not in the current folder.
+printf 'Tom\n1\n' | (cd "$work" && timeout 120 "$wine" "$bin/VossmereLauncher.exe") >"$work/launcher.raw"
 status=$?
 wait "$watch_pid"
 watched=$?

@@ -34,7 +34,8 @@ public:
     // GBK bytes typed by the user, read with the usual stream rules.
     virtual std::istream& in() = 0;
 
-    // A command-interpreter line: "cls", "pause", "title X", "color BF", "start X". Awaited; no result.
+    // A command-interpreter line: "cls", "pause", "title X", "color BF", "start X", read by parseCommand
+    // (console/command.h) on every backend; a line it refuses does nothing. Awaited; no result.
     virtual void command(std::string_view line) = 0;
 
     // Blocking wait.

@@ -19,8 +19,7 @@ struct ScriptExhausted : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Thrown for a command line no backend would carry out: a verb other than cls, pause, title, color
-// and start, or a "color" that is not two different hexadecimal digits. A typo fails the test.
+// Thrown for a command line no backend would carry out (see parseCommand): a typo fails the test.
 struct BadCommand : std::invalid_argument {
     using std::invalid_argument::invalid_argument;
 };

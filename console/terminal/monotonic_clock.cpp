@@ -1,5 +1,5 @@
-// Paced waits: absolute deadlines on CLOCK_MONOTONIC, so neither a signal nor a late wake-up shifts the pace.
-#include "console/terminal/paced_sleep.h"
+// CLOCK_MONOTONIC for paced waits: absolute deadlines, so a signal does not shift the wake-up.
+#include "console/terminal/monotonic_clock.h"
 
 #include <time.h>
 
@@ -9,7 +9,6 @@ namespace quorvale::terminal {
 namespace {
 
 constexpr std::int64_t kNsPerSecond = 1000000000;
-constexpr std::int64_t kNsPerMs = 1000000;
 
 // Sleeping ends this much before the deadline and the rest is spun: a wake-up from a timer comes a
 // few hundred microseconds late on a busy or virtual machine, and a wait that is always late drifts.
@@ -43,24 +42,6 @@ public:
 PaceClock& monotonicClock() {
     static MonotonicClock clock;
     return clock;
-}
-
-PacedSleep::PacedSleep(PaceClock& clock) : clock_(clock), fromNs_(clock.nowNs()) {}
-
-void PacedSleep::mark() { fromNs_ = clock_.nowNs(); }
-
-void PacedSleep::sleep(int ms) {
-    if (ms <= 0) return;
-    const std::int64_t deadline = fromNs_ + static_cast<std::int64_t>(ms) * kNsPerMs;
-    const std::int64_t now = clock_.nowNs();
-    if (deadline <= now) {
-        // Already over (the program was busy): the wait ends now, and so does the next one's start.
-        fromNs_ = now;
-        return;
-    }
-    clock_.sleepUntilNs(deadline);
-    // The deadline, not the wake-up: a wait that follows makes up for a late wake-up.
-    fromNs_ = deadline;
 }
 
 }  // namespace quorvale::terminal
