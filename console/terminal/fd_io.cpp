@@ -18,7 +18,7 @@ void waitFor(int fd, short events) {
 
 }  // namespace
 
-void writeAll(int fd, std::string_view bytes) {
+bool writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd, bytes.data(), bytes.size());
         if (written < 0) {
@@ -27,10 +27,11 @@ void writeAll(int fd, std::string_view bytes) {
                 waitFor(fd, POLLOUT);
                 continue;
             }
-            return;
+            return false;
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
+    return true;
 }
 
 void writeOnce(int fd, const void* bytes, std::size_t size) {

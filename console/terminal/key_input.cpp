@@ -5,6 +5,7 @@
 
 #include "console/terminal/fd_io.h"
 #include "console/terminal/gbk_utf8.h"
+#include "console/terminal/terminal_modes.h"
 
 namespace quorvale::terminal {
 namespace {
@@ -92,6 +93,7 @@ private:
 };
 
 Key KeyReader::next() {
+    if (kept_.empty()) awaitTyped();
     Terminal terminal(kept_, true);
     return readKey(terminal);
 }
@@ -102,8 +104,24 @@ void KeyReader::keepPending() {
 }
 
 Key KeyReader::fresh() {
+    awaitTyped();
     Terminal terminal(kept_, false);
     return readKey(terminal);
+}
+
+void KeyReader::keep(std::string_view bytes) { kept_.insert(kept_.end(), bytes.begin(), bytes.end()); }
+
+std::string KeyReader::takeKept() {
+    keepPending();
+    std::string bytes(kept_.begin(), kept_.end());
+    kept_.clear();
+    return bytes;
+}
+
+void KeyReader::awaitTyped() {
+    while (!waitReadableOrResumed(STDIN_FILENO)) {
+        if (redraw_) redraw_();
+    }
 }
 
 }  // namespace quorvale::terminal

@@ -84,6 +84,13 @@ std::string LineEditor::line() const {
     return text + "\n";
 }
 
+std::string LineEditor::visibleLine() const {
+    if (hidden_) return {};
+    std::string text;
+    for (const std::string& character : characters_) text += character;
+    return text;
+}
+
 std::string LineEditor::eraseColumns(int columns) const {
     return hidden_ ? std::string() : sequence::eraseBackward(columns);
 }

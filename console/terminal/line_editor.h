@@ -32,6 +32,10 @@ public:
     // The finished line in UTF-8, with its line feed.
     std::string line() const;
 
+    // What the line shows on the terminal, from its first column to the cursor: to draw it again (after
+    // a stop, say). Nothing for a hidden line.
+    std::string visibleLine() const;
+
 private:
     std::string eraseColumns(int columns) const;
 

@@ -38,17 +38,10 @@ int waitForAnswer(bool okCancel, KeyReader& keys) {
     }
 }
 
-}  // namespace
-
-int terminalColumns(int fd) {
-    winsize size{};
-    if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) return kDefaultColumns;
-    return size.ws_col;
-}
-
-int runTerminalBox(const std::vector<std::string>& lines, bool okCancel, const BoxScreen& screen, KeyReader& keys) {
+// The box drawn from firstRow lines below the cursor's line, with room made first and the cursor saved
+// on the cursor's line.
+std::string boxDrawing(const std::vector<std::string>& lines, int firstRow) {
     namespace seq = sequence;
-    const int firstRow = screen.cursorAtLineStart ? 0 : 1;  // the box's first line, counted from the cursor's line
     const int rowsBelow = firstRow + static_cast<int>(lines.size()) - 1;
 
     // Index down and come back: the screen scrolls now if it must, so the saved cursor stays valid.
@@ -63,12 +56,32 @@ int runTerminalBox(const std::vector<std::string>& lines, bool okCancel, const B
         draw += seq::kEraseLine;
         draw += gbkToUtf8(lines[i]);
     }
+    return draw;
+}
+
+}  // namespace
+
+int terminalColumns(int fd) {
+    winsize size{};
+    if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) return kDefaultColumns;
+    return size.ws_col;
+}
+
+int runTerminalBox(const std::vector<std::string>& lines, bool okCancel, const BoxScreen& screen, KeyReader& keys) {
+    namespace seq = sequence;
+    int firstRow = screen.cursorAtLineStart ? 0 : 1;  // the box's first line, counted from the cursor's line
     noteScreenChanged();
-    writeAll(screen.fd, draw);
+    writeAll(screen.fd, boxDrawing(lines, firstRow));
+    // Resumed after a stop: the box again, from the start of the line the cursor stands on now.
+    keys.setRedraw([&] {
+        firstRow = 0;
+        writeAll(screen.fd, "\r" + boxDrawing(lines, firstRow));
+    });
 
     // Whatever was typed before the box could be seen stays for the next read.
     keys.keepPending();
     const int answer = waitForAnswer(okCancel, keys);
+    keys.setRedraw({});
 
     std::string erase(seq::kRestoreCursor);
     erase += seq::cursorDown(firstRow);

@@ -57,7 +57,7 @@ bool isConsole(DWORD standardHandle) {
     return GetConsoleMode(GetStdHandle(standardHandle), &mode) != 0;
 }
 
-class WindowsConsole : public Console {
+class WindowsConsole : public PlatformConsole {
 public:
     WindowsConsole() : output_(GetStdHandle(STD_OUTPUT_HANDLE)), outputIsConsole_(isConsole(STD_OUTPUT_HANDLE)) {
         saved.inputCodePage = GetConsoleCP();
@@ -146,6 +146,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Console> makePlatformConsole() { return std::make_unique<WindowsConsole>(); }
+std::unique_ptr<PlatformConsole> makePlatformConsole() { return std::make_unique<WindowsConsole>(); }
 
 }  // namespace quorvale

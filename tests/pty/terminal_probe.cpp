@@ -6,12 +6,12 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "console/input.h"
-#include "console/platform_console.h"
 #include "console/run_program.h"
 
 namespace {
@@ -163,6 +163,37 @@ int runCommands(Console& console) {
     return 0;
 }
 
+// Title and colours set (black on white), then a prompt and a word read: the live read that a stop and a
+// continue must leave as it was.
+int promptWithColours(Console& console) {
+    console.command("title T");
+    console.command("color 70");
+    console.write("name:");
+    console.write("hex:" + hex(quorvale::readWord(console.in())) + "\n");
+    return 0;
+}
+
+// Title and colours set, then a wait of the given length (a signal may end it), then the end.
+int coloursThenWait(Console& console, const std::string& ms) {
+    console.command("title T");
+    console.command("color 1f");
+    console.write("ready\n");
+    console.sleep(std::atoi(ms.c_str()));
+    console.write("done\n");
+    return 0;
+}
+
+// Keys typed during a wait are kept when a box appears; after the box the target is started, and this
+// program goes on ("back") or ends right after.
+int keptThenStart(Console& console, const std::string& target, bool goOn) {
+    console.write("ready\n");
+    console.sleep(400);
+    console.box("box", "box", quorvale::box::kOk);
+    console.command("start " + target);
+    if (goOn) console.write("back\n");
+    return 0;
+}
+
 // "start" of the target, then whether a child process was left behind.
 int startTarget(Console& console, const std::string& target) {
     console.command("start " + target);
@@ -172,6 +203,34 @@ int startTarget(Console& console, const std::string& target) {
     return 0;
 }
 
+int runScene(Console& console, const std::string& scene, const std::string& argument) {
+    if (scene == "throw") return failWithColours(console);
+    if (scene == "start-then-end") return startThenEnd(console, argument);
+    if (scene == "write") return writeText(console);
+    if (scene == "read") {
+        echoWordsInHex(console);
+        return 0;
+    }
+    if (scene == "wait-twice") return waitTwice(console);
+    if (scene == "pause") return pauseThenRead(console);
+    if (scene == "box" || scene == "box-nohup") return askBox(console, quorvale::box::kOkCancel);
+    if (scene == "box-ok") return askBox(console, quorvale::box::kOk);
+    if (scene == "signal") return waitForSignal(console);
+    if (scene == "exit-changed") return exitChanged(console);
+    if (scene == "secret") return readSecret(console);
+    if (scene == "commands") return runCommands(console);
+    if (scene == "start") return startTarget(console, argument);
+    if (scene == "start-then-go-on") return startThenGoOn(console, argument);
+    if (scene == "read-after-wait") return readAfterWait(console);
+    if (scene == "box-after-wait") return boxAfterWait(console);
+    if (scene == "say") return sayNames(console);
+    if (scene == "prompt") return promptWithColours(console);
+    if (scene == "colours-then-wait") return coloursThenWait(console, argument);
+    if (scene == "kept-then-start-then-end") return keptThenStart(console, argument, false);
+    if (scene == "kept-then-start-then-go-on") return keptThenStart(console, argument, true);
+    return 64;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -179,31 +238,7 @@ int main(int argc, char** argv) {
     const std::string argument = argc > 2 ? argv[2] : "";
     // A terminal that goes away then shows as the end of key reads, not as SIGHUP.
     if (scene == "box-nohup") std::signal(SIGHUP, SIG_IGN);
-
-    if (scene == "throw") return quorvale::runOnPlatformConsole("terminal_probe", failWithColours);
-    if (scene == "start-then-end") {
-        return quorvale::runOnPlatformConsole("terminal_probe",
-                                              [&](Console& console) { return startThenEnd(console, argument); });
-    }
-
-    auto console = quorvale::makePlatformConsole();
-    if (scene == "write") return writeText(*console);
-    if (scene == "read") {
-        echoWordsInHex(*console);
-        return 0;
-    }
-    if (scene == "wait-twice") return waitTwice(*console);
-    if (scene == "pause") return pauseThenRead(*console);
-    if (scene == "box" || scene == "box-nohup") return askBox(*console, quorvale::box::kOkCancel);
-    if (scene == "box-ok") return askBox(*console, quorvale::box::kOk);
-    if (scene == "signal") return waitForSignal(*console);
-    if (scene == "exit-changed") return exitChanged(*console);
-    if (scene == "secret") return readSecret(*console);
-    if (scene == "commands") return runCommands(*console);
-    if (scene == "start") return startTarget(*console, argument);
-    if (scene == "start-then-go-on") return startThenGoOn(*console, argument);
-    if (scene == "read-after-wait") return readAfterWait(*console);
-    if (scene == "box-after-wait") return boxAfterWait(*console);
-    if (scene == "say") return sayNames(*console);
-    return 64;
+    // Every scene as the programs run: a start at the end hands over, a gone reader ends by SIGPIPE.
+    return quorvale::runOnPlatformConsole("terminal_probe",
+                                          [&](Console& console) { return runScene(console, scene, argument); });
 }

@@ -7,8 +7,8 @@
 namespace quorvale::terminal {
 
 // Writes every byte (retrying after a signal, finishing short writes). What a descriptor refuses is
-// dropped: no caller could show it any other way.
-void writeAll(int fd, std::string_view bytes);
+// dropped: false then, with errno telling why, for the callers that must know (a pipe's reader gone).
+bool writeAll(int fd, std::string_view bytes);
 
 // One write(2) and nothing else, for a signal handler or a forked child: async-signal-safe, and what
 // it could not write is lost, as nothing there could mend it.
