@@ -211,6 +211,8 @@ bool waitReadableOrResumed(int fd) {
         const int ready = poll(entries, state.resumeWake[0] >= 0 ? 2 : 1, -1);
         if (ready < 0 && errno != EINTR) return true;  // the read that follows tells what is wrong
         if (ready > 0 && entries[0].revents != 0) return true;
+        // A wake-up byte whose resume was already noticed: taken away, or the wait would spin on it.
+        if (ready > 0 && !state.resumePending) drainResumeWake();
     }
 }
 
