@@ -211,7 +211,7 @@ TEST_F(InteractiveBash, ReaderGoneAfterTheHeaderBringsTheCodeLineToTheTerminal) 
     runShellPastWelcome("'" + kShell + "' | grep -m1 " + u8"国内网站" +
                         " >/dev/null; echo \"status ${PIPESTATUS[*]}\"");
     bash_->type("K\r");
-    EXPECT_TRUE(waitAfterMark(kCodeLine, kShellMs));
+    EXPECT_TRUE(waitAfterMark(kCodeLine + "\r\n" + u8"数据压缩码可帮助你下次恢复数据,请保存好\r\n", kShellMs));
     EXPECT_TRUE(waitAfterMark("status 141 0\r\n"));
 }
 

@@ -8,11 +8,6 @@
 
 namespace quorvale {
 
-// Thrown by a platform console's write when the reader of the output is gone (a closed pipe): nothing
-// written from then on reaches anyone. What the program still writes while it unwinds goes to the
-// terminal instead, where there is one.
-struct OutputGone {};
-
 // What the process does once the console is gone and the terminal is as it was found: hand itself over
 // to the program started last, or end as a lost output's reader ends it.
 class FinalStep {
