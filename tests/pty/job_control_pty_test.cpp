@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,17 @@ bool lastIsAfter(const std::string& text, std::size_t end, const std::string& la
     const std::size_t laterAt = part.rfind(later);
     const std::size_t earlierAt = part.rfind(earlier);
     return laterAt != std::string::npos && (earlierAt == std::string::npos || laterAt > earlierAt);
+}
+
+// Test names from the case tables, and the same name when a case is printed.
+template <typename Case>
+std::string caseName(const ::testing::TestParamInfo<Case>& testCase) {
+    return testCase.param.name;
+}
+
+template <typename Case, typename = decltype(Case::name)>
+std::ostream& operator<<(std::ostream& out, const Case& testCase) {
+    return out << testCase.name;
 }
 
 std::string readFile(const fs::path& path) {
@@ -161,12 +173,12 @@ TEST_P(StopAndGoOn, CtrlZRestoresTheTerminalAndFgDrawsTheLiveReadAgain) {
     EXPECT_TRUE(waitAfterMark("$ "));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Reads, StopAndGoOn,
-    ::testing::Values(StopCase{"LineRead", "prompt", "ab", "name:", "\r\033[2Kname:ab", "\x15K\r", "hex:4B\r\n",
-                               "\033[30;47m", "\033]2;T\a"},
-                      StopCase{"Box", "box", "", u8"[确定] [取消]", u8"[确定] [取消]", "y", "answer:OK\r\n", "", ""}),
-    [](const ::testing::TestParamInfo<StopCase>& testCase) { return std::string(testCase.param.name); });
+INSTANTIATE_TEST_SUITE_P(Reads, StopAndGoOn,
+                         ::testing::Values(StopCase{"LineRead", "prompt", "ab", "name:", "\r\033[2Kname:ab", "\x15K\r",
+                                                    "hex:4B\r\n", "\033[30;47m", "\033]2;T\a"},
+                                           StopCase{"Box", "box", "", u8"[确定] [取消]", u8"[确定] [取消]", "y",
+                                                    "answer:OK\r\n", "", ""}),
+                         caseName<StopCase>);
 
 // The Shell at its prompt, a half-typed line: after Ctrl+Z and fg the prompt row and the text are back,
 // and the line goes on being edited.
@@ -248,9 +260,7 @@ TEST_P(InputNotATerminal, EveryEndRestoresColoursAndTitle) {
 
 INSTANTIATE_TEST_SUITE_P(Ends, InputNotATerminal,
                          ::testing::Values(InputCase{"ByItself", "0", ""}, InputCase{"ByCtrlC", "20000", "\x03"}),
-                         [](const ::testing::TestParamInfo<InputCase>& testCase) {
-                             return std::string(testCase.param.name);
-                         });
+                         caseName<InputCase>);
 
 // A program of the suite started beside the probe: the sibling "Quorvale" reads a line. Run in place, it
 // is a job of its own: Ctrl+C reaches only it, and a stop of it stops the whole pipeline until fg.
@@ -339,9 +349,7 @@ INSTANTIATE_TEST_SUITE_P(Routes, StartRoutes,
                                                      {{"TMUX", "/tmp/quorvale-gone/default,1,0"}},
                                                      "echo 'no server running' >&2; exit 1\n"},
                                            RouteCase{"DisplayWithoutTerminalProgram", {{"DISPLAY", ":0"}}, nullptr}),
-                         [](const ::testing::TestParamInfo<RouteCase>& testCase) {
-                             return std::string(testCase.param.name);
-                         });
+                         caseName<RouteCase>);
 
 // Every route failing (and no terminal for the keys): the box names each route's failure.
 TEST_F(RunInPlace, EveryRouteFailingIsReportedRouteByRoute) {
