@@ -320,7 +320,7 @@ TEST_F(RunInPlace, KeptKeysReachTheNextProgramInOrder) {
 }
 
 // Start routes that fail pass to the next: a stale tmux (its command exits 1) or a display without a
-// terminal program both lead to the program running here, on a cleared screen.
+// terminal program both lead to the Shell running here, on a cleared screen; Ctrl+C ends only it.
 struct RouteCase {
     const char* name;
     Environment environment;
@@ -331,17 +331,20 @@ class StartRoutes : public RunInPlace, public ::testing::WithParamInterface<Rout
 
 TEST_P(StartRoutes, FailingRoutePassesToThisTerminal) {
     const RouteCase& c = GetParam();
+    fs::remove(dir_ / "Quorvale");
+    fs::create_symlink(kShell, dir_ / "Quorvale");
     fs::create_directory(dir_ / "stubs");
     if (c.tmuxStub != nullptr) makeExecutable(dir_ / "stubs" / "tmux", c.tmuxStub);
     Environment environment = c.environment;
     environment["PATH"] = (dir_ / "stubs").string() + ":/usr/bin:/bin";
     startBash(environment);
     run("./probe start-then-go-on Quorvale.exe");
-    ASSERT_TRUE(waitAfterMark(kClearForStart + "sibling\r\n"));
-    bash_->type("hi\r");
-    EXPECT_TRUE(waitAfterMark("got hi\r\n"));
+    ASSERT_TRUE(waitAfterMark(kClearForStart));
+    mark();
+    ASSERT_TRUE(waitAfterMark(u8"A.我是新用户", kShellMs));
+    bash_->type("\x03");
     EXPECT_TRUE(waitAfterMark("back\r\n"));
-    EXPECT_TRUE(lacksText(bash_->output().substr(from_), u8"无法"));
+    EXPECT_TRUE(lacksText(bash_->output(), u8"无法"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, StartRoutes,
