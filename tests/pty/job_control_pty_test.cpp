@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../text_match.h"
+#include "case_name.h"
 #include "pty_session.h"
 
 namespace quorvale::pty {
@@ -45,17 +46,6 @@ bool lastIsAfter(const std::string& text, std::size_t end, const std::string& la
     const std::size_t laterAt = part.rfind(later);
     const std::size_t earlierAt = part.rfind(earlier);
     return laterAt != std::string::npos && (earlierAt == std::string::npos || laterAt > earlierAt);
-}
-
-// Test names from the case tables, and the same name when a case is printed.
-template <typename Case>
-std::string caseName(const ::testing::TestParamInfo<Case>& testCase) {
-    return testCase.param.name;
-}
-
-template <typename Case, typename = decltype(Case::name)>
-std::ostream& operator<<(std::ostream& out, const Case& testCase) {
-    return out << testCase.name;
 }
 
 std::string readFile(const fs::path& path) {

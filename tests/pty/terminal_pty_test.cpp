@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "case_name.h"
 #include "pty_session.h"
 
 namespace quorvale::pty {
@@ -61,17 +62,6 @@ std::vector<std::string> withInputFrom(const std::string& printfFormat, const st
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// Test names from the case tables, and the same name when a case is printed.
-template <typename Case>
-std::string caseName(const ::testing::TestParamInfo<Case>& testCase) {
-    return testCase.param.name;
-}
-
-template <typename Case, typename = decltype(Case::name)>
-std::ostream& operator<<(std::ostream& out, const Case& testCase) {
-    return out << testCase.name;
 }
 
 int exitCode(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
