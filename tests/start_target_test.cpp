@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "console/terminal/process_launch.h"
 
 namespace quorvale::terminal {
 namespace {
@@ -167,6 +170,23 @@ TEST(CannotOpenText, SaysWhyWithTheTargetWholeOnALineOfItsOwn) {
         {StartFailure::CannotRun, "Quorvale.exe", "", "无法启动:\nQuorvale.exe"},
     };
     for (const auto& c : cases) EXPECT_EQ(cannotOpenText(c.target, c.failure, c.helper), c.text) << c.target;
+}
+
+// The keys handed on to a started program: read once, up to the first pair that is not hex, then gone
+// from the environment so that no later program gets them again.
+TEST(TypedAhead, HexInTheEnvironmentIsReadOnceUpToTheFirstBrokenPair) {
+    const struct {
+        const char* hex;
+        std::string bytes;
+    } cases[] = {
+        {"616263", "abc"}, {"00ff0D", std::string("\0\xff\r", 3)}, {"61zz62", "a"}, {"616", "a"}, {"", ""},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(setenv(kTypedAheadVariable, c.hex, 1), 0);
+        EXPECT_EQ(takeTypedAhead(), c.bytes) << c.hex;
+        EXPECT_EQ(std::getenv(kTypedAheadVariable), nullptr) << c.hex;
+        EXPECT_EQ(takeTypedAhead(), "") << c.hex;
+    }
 }
 
 }  // namespace
