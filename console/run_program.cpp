@@ -1,9 +1,11 @@
-// Runs a program on the platform's console and turns an escaping exception into a clean, reported end.
+// Runs a program on the platform's console, takes the console's final step once it is gone, and turns an
+// escaping exception into a clean, reported end.
 #include "console/run_program.h"
 
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "console/platform_console.h"
@@ -11,24 +13,30 @@
 namespace quorvale {
 
 int runOnPlatformConsole(const char* programName, const std::function<int(Console&)>& program) {
-    std::string failure;
+    std::optional<std::string> failure;
     try {
-        std::unique_ptr<Console> console = makePlatformConsole();
+        std::unique_ptr<PlatformConsole> console = makePlatformConsole();
+        int status = 1;
         try {
-            return program(*console);
+            status = program(*console);
+        } catch (const OutputGone&) {
+            // The console's final step ends the process as the lost reader would have.
         } catch (const std::exception& error) {
             failure = error.what();
         } catch (...) {
             failure = "unknown error";
         }
-        // Put away before the line is written, so it lands on the terminal as it was found.
+        std::unique_ptr<FinalStep> finalStep = failure ? nullptr : console->takeFinalStep();
+        // Put away first, so what follows meets the terminal as it was found.
         console.reset();
+        if (finalStep) return finalStep->run(status);
+        if (!failure) return status;
     } catch (const std::exception& error) {
         failure = error.what();
     } catch (...) {
         failure = "unknown error";
     }
-    std::fprintf(stderr, "%s: ended by an error: %s\n", programName, failure.c_str());
+    std::fprintf(stderr, "%s: ended by an error: %s\n", programName, failure->c_str());
     return 1;
 }
 

@@ -1,6 +1,8 @@
 // The Shell's entry: start-up, the command loop and its dispatch table.
 #include <array>
+#include <string_view>
 
+#include "console/console.h"
 #include "console/input.h"
 #include "shell/opening.h"
 #include "shell/pages.h"
@@ -11,6 +13,8 @@ namespace quorvale::shell {
 namespace {
 
 using Page = PageEnd (*)(Shell&);
+
+constexpr std::string_view kCodeNote = "数据压缩码可帮助你下次恢复数据,请保存好\n";
 
 // Pages by command letter, A to Q.
 constexpr std::array<Page, 17> kPages = {
@@ -39,7 +43,8 @@ PageEnd dispatch(Shell& sh, char cdo) {
 }
 
 // Runs until a page ends the program. When the input ends, or a failure escapes, the code line is
-// written first so the profile is not lost.
+// written first so the profile is not lost; when nobody reads the output any more, with its note, and
+// the console shows both on the terminal.
 int commandLoop(Shell& sh) {
     try {
         for (;;) {
@@ -50,6 +55,10 @@ int commandLoop(Shell& sh) {
     } catch (const InputEnded&) {
         writeCodeAtEnd(sh);
         return 0;
+    } catch (const OutputGone&) {
+        writeCodeAtEnd(sh);
+        sh.con.write(kCodeNote);
+        throw;
     } catch (...) {
         writeCodeAtEnd(sh);
         throw;

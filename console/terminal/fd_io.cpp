@@ -76,12 +76,12 @@ void setEdgeCharset(Encoding charset, int keysFd) {
     edge.decoded.clear();
 }
 
-void writeAll(int fd, std::string_view utf8) {
+bool writeAll(int fd, std::string_view utf8) {
     if (edge.charset == Encoding::Utf8) return writeBytes(fd, utf8);
-    writeBytes(fd, convertWhole(utf8, Encoding::Utf8, edge.charset));
+    return writeBytes(fd, convertWhole(utf8, Encoding::Utf8, edge.charset));
 }
 
-void writeBytes(int fd, std::string_view bytes) {
+bool writeBytes(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd, bytes.data(), bytes.size());
         if (written < 0) {
@@ -90,10 +90,11 @@ void writeBytes(int fd, std::string_view bytes) {
                 waitFor(fd, POLLOUT);
                 continue;
             }
-            return;
+            return false;
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
+    return true;
 }
 
 void writeOnce(int fd, const void* bytes, std::size_t size) {

@@ -5,6 +5,7 @@
 
 #include "console/terminal/fd_io.h"
 #include "console/terminal/gbk_utf8.h"
+#include "console/terminal/terminal_modes.h"
 #include "console/terminal/unicode_width.h"
 
 namespace quorvale::terminal {
@@ -117,6 +118,7 @@ private:
 };
 
 Key KeyReader::next() {
+    if (kept_.empty() && typedBack_.empty()) awaitTyped();
     Terminal terminal(*this, true);
     return readKey(terminal);
 }
@@ -133,8 +135,24 @@ void KeyReader::keepPending() {
 }
 
 Key KeyReader::fresh() {
+    if (typedBack_.empty()) awaitTyped();
     Terminal terminal(*this, false);
     return readKey(terminal);
+}
+
+void KeyReader::keep(std::string_view bytes) { kept_.insert(kept_.end(), bytes.begin(), bytes.end()); }
+
+std::string KeyReader::takeKept() {
+    keepPending();
+    std::string bytes(kept_.begin(), kept_.end());
+    kept_.clear();
+    return bytes;
+}
+
+void KeyReader::awaitTyped() {
+    while (!waitReadableOrResumed(STDIN_FILENO)) {
+        if (redraw_) redraw_();
+    }
 }
 
 }  // namespace quorvale::terminal

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -50,10 +51,24 @@ public:
     // The next key typed from now on, past the kept ones (a message box's answer).
     Key fresh();
 
+    // Bytes typed ahead for this program before it started (handed on by the program before it): read
+    // after the kept ones, before anything typed.
+    void keep(std::string_view bytes);
+    // Every byte kept or typed and not yet read, in order, taken out (for the program that takes the
+    // terminal over).
+    std::string takeKept();
+    // Drawn again when the program is resumed after a stop (Ctrl+Z, fg) while a key is awaited: the line
+    // being read or the box shown. Empty for nothing.
+    void setRedraw(std::function<void()> redraw) { redraw_ = std::move(redraw); }
+
 private:
     class Terminal;
+    // Waits for the terminal's next byte, drawing again at every resume meanwhile.
+    void awaitTyped();
+
     std::deque<unsigned char> kept_;
     std::deque<unsigned char> typedBack_;  // given back by fresh(): typed after the kept ones
+    std::function<void()> redraw_;
 };
 
 }  // namespace quorvale::terminal

@@ -209,7 +209,11 @@ std::size_t TypedLines::read(char* buffer, std::size_t size, bool hidden, std::s
             if (!echo.empty()) terminal_.show(echo);
         };
         for (;;) {
-            while (!terminal_.waitForKey(kResizeCheckMs)) show(editor.resize(terminal_.columns()));
+            while (!terminal_.waitForKey(kResizeCheckMs)) {
+                if (terminal_.resumed()) show(editor.redraw());
+                show(editor.resize(terminal_.columns()));
+            }
+            if (terminal_.resumed()) show(editor.redraw());
             show(editor.resize(terminal_.columns()));
             const LineEditor::Step step = editor.feed(terminal_.nextKey());
             show(step.echo);

@@ -84,6 +84,8 @@ public:
     virtual void show(std::string_view utf8) = 0;
     // Whether the terminal takes escape sequences (not a dumb one).
     virtual bool takesEscapes() { return true; }
+    // True once after the program was stopped and resumed (Ctrl+Z, fg): the line is to be drawn again.
+    virtual bool resumed() { return false; }
 };
 
 // Lines typed on a terminal and edited there, handed out as bytes (the source of an input stream).

@@ -1,13 +1,22 @@
-// Starting programs without a shell (helpers detached, siblings in the foreground); the program's folder and
-// environment.
+// Starting programs without a shell: helpers detached, programs of the suite run on this terminal as a job of
+// their own or in place of this process; the program's folder and environment.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/terminal/start_target.h"
 
 namespace quorvale::terminal {
+
+// The variable of a started program's environment that carries the keys typed ahead for it (in hex), so
+// that they reach it before anything typed later.
+constexpr const char* kTypedAheadVariable = "QUORVALE_TYPED_AHEAD";
+
+// The keys handed on to this program (kTypedAheadVariable), taken out of the environment so they reach
+// no program after it; empty when none came.
+std::string takeTypedAhead();
 
 // The folder of the running executable; empty when the system does not tell.
 std::string programDirectory();
@@ -18,18 +27,24 @@ StartEnvironment currentStartEnvironment();
 bool fileExists(const std::string& path);
 bool isExecutableFile(const std::string& path);
 
-// Starts argv[0], looked up in PATH, with the given arguments: no shell, not awaited, no zombie left,
-// its standard streams on /dev/null so it neither takes keys nor writes over the screen.
-// True once the helper runs; false when it could not be started (not found, not runnable).
-bool startDetached(const std::vector<std::string>& argv);
+// How long a helper that has not ended yet is watched for a failing exit before it counts as started.
+constexpr int kHelperWatchMs = 300;
 
-// Runs the program at path in the foreground of this terminal, with the same standard streams, and
-// waits for it; meanwhile Ctrl+C and Ctrl+\ reach only the program (this process ignores them).
+// Starts argv[0], looked up in PATH, with the given arguments: no shell, no zombie left, its standard
+// streams on /dev/null so it neither takes keys nor writes over the screen. It counts as started once it
+// runs and has not failed (ended with a status other than 0, or by a signal) within kHelperWatchMs.
+HelperOutcome startDetached(const std::vector<std::string>& argv);
+
+// Runs the program at path on this terminal, with the same standard streams and the typed-ahead keys
+// handed on, and waits for it. Where this process holds the terminal's foreground, the program runs as a
+// job-control shell runs a job: a process group of its own holds the foreground meanwhile, so Ctrl+C
+// and Ctrl+\ reach only it; a stop of it stops this process's job too, and fg goes on with it. Elsewhere
+// it runs in this process group while this process ignores Ctrl+C and Ctrl+\.
 // False when it could not be started.
-bool runInForeground(const std::string& path);
+bool runAsJob(const std::string& path, std::string_view typedAhead);
 
-// Replaces this process with the program at path: same process, same terminal. Returns only when
-// that fails.
-void replaceProcess(const std::string& path);
+// Replaces this process with the program at path, with the typed-ahead keys handed on: same process, same
+// terminal. Returns only when that fails.
+void handOver(const std::string& path, std::string_view typedAhead);
 
 }  // namespace quorvale::terminal

@@ -36,19 +36,17 @@ StartPlan planStart(std::string_view targetGbk, std::string_view programDirector
         plan.suiteProgram = true;
         if (environment.insideTmux) {
             // tmux hands a one-word command to /bin/sh, so the path goes as one shell word.
-            plan.helper = {"tmux", "new-window", shellWord(plan.requiredFile)};
-        } else if (environment.hasDisplay) {
-            plan.helper = {"x-terminal-emulator", "-e", plan.requiredFile};
-        } else if (environment.keysOnTerminal) {
-            plan.sameTerminal = true;
+            plan.routes.push_back({StartRoute::Tmux, {"tmux", "new-window", shellWord(plan.requiredFile)}});
         }
+        if (environment.hasDisplay) {
+            plan.routes.push_back({StartRoute::Window, {"x-terminal-emulator", "-e", plan.requiredFile}});
+        }
+        if (environment.keysOnTerminal) plan.routes.push_back({StartRoute::ThisTerminal, {}});
         return plan;
     }
     std::string target = gbkToUtf8(targetGbk);
     if (!isAddress(target)) plan.requiredFile = target;
-    if (environment.hasDisplay) {
-        plan.helper = {"xdg-open", target};
-    }
+    if (environment.hasDisplay) plan.routes.push_back({StartRoute::Opener, {"xdg-open", target}});
     return plan;
 }
 
@@ -68,6 +66,29 @@ std::string cannotOpenText(std::string_view targetGbk, StartFailure failure, std
     }
     // The helper's name is ASCII (tmux, x-terminal-emulator, xdg-open, open): the same bytes in GBK.
     return "无法打开:\n" + target + "\n这台机器上没有可以打开它的程序(" + std::string(helperUtf8) + ")。";
+}
+
+std::string routesFailedText(std::string_view targetGbk, const std::vector<RouteFailure>& failures) {
+    std::string text = "无法启动:\n" + std::string(targetGbk);
+    for (const RouteFailure& failure : failures) {
+        // Helper names are ASCII: the same bytes in GBK.
+        text += "\n" + (failure.route == StartRoute::ThisTerminal ? std::string("本终端") : failure.helperUtf8) + ":";
+        const HelperOutcome& outcome = failure.outcome;
+        switch (outcome.kind) {
+        case HelperOutcome::Kind::CannotRun:
+            text += "无法运行";
+            break;
+        case HelperOutcome::Kind::ExitStatus:
+            text += "退出码 " + std::to_string(outcome.number);
+            break;
+        case HelperOutcome::Kind::Signal:
+            text += "被信号 " + std::to_string(outcome.number) + " 结束";
+            break;
+        case HelperOutcome::Kind::Started:
+            break;
+        }
+    }
+    return text;
 }
 
 std::string shellWord(std::string_view text) {

@@ -91,6 +91,13 @@ public:
         show(out);
     }
 
+    // The box drawn again from the line the cursor stands on now (resumed after a stop, the screen having
+    // been used meanwhile).
+    void drawAgain() {
+        firstRow_ = 0;
+        draw();
+    }
+
     // The focus on another button: the button row drawn again (written anew below, without escapes).
     void moveFocus(BoxButton focus) {
         focus_ = focus;
@@ -173,7 +180,9 @@ int runTerminalBox(const BoxLayout& layout, bool okCancel, const BoxScreen& scre
     keys.keepPending();
     TerminalBox box(layout, screen);
     box.draw();
+    keys.setRedraw([&box] { box.drawAgain(); });
     const int answer = waitForAnswer(box, okCancel, keys);
+    keys.setRedraw({});
     box.erase();
     return answer;
 }

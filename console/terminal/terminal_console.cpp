@@ -11,10 +11,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <istream>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "console/box_layout.h"
 #include "console/command.h"
@@ -105,6 +108,7 @@ public:
         if (screen_ >= 0) writeAll(screen_, utf8);
     }
     bool takesEscapes() override { return escapes_; }
+    bool resumed() override { return resumedAfterStop(); }
 
 private:
     KeyReader& keys_;
@@ -112,13 +116,64 @@ private:
     const bool escapes_;
 };
 
-class TerminalConsole final : public Console, private CommandActions {
+bool isPipe(int fd) {
+    struct stat info {};
+    return fstat(fd, &info) == 0 && (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode));
+}
+
+std::string clearSequence() {
+    return std::string(sequence::kCursorHome) + std::string(sequence::kClearScreen) +
+           std::string(sequence::kClearScrollback);
+}
+
+// A program started on this terminal starts on a cleared screen, as a new window would show it; output
+// still on its way through a pipe comes first. Nothing is cleared where no sequence may go (-1).
+void clearForStartedProgram(int sequenceScreen) {
+    if (sequenceScreen < 0) return;
+    if (sequenceScreen != STDOUT_FILENO) letPipeReaderCatchUp();
+    writeAll(sequenceScreen, clearSequence());
+}
+
+// The program started last takes this process over, once the console is gone.
+class HandOver final : public FinalStep {
+public:
+    HandOver(std::string path, std::string target, std::string typedAhead, int sequenceScreen)
+        : path_(std::move(path)),
+          target_(std::move(target)),
+          typedAhead_(std::move(typedAhead)),
+          sequenceScreen_(sequenceScreen) {}
+
+    int run(int programStatus) override {
+        clearForStartedProgram(sequenceScreen_);
+        handOver(path_, typedAhead_);
+        writeAll(STDERR_FILENO, gbkToUtf8(cannotOpenText(target_, StartFailure::CannotRun)) + "\n");
+        return programStatus;
+    }
+
+private:
+    std::string path_;
+    std::string target_;  // as written ("Quorvale.exe"), GBK
+    std::string typedAhead_;
+    int sequenceScreen_;
+};
+
+class EndAsBrokenPipe final : public FinalStep {
+public:
+    int run(int) override { return endByBrokenPipe(); }
+};
+
+class TerminalConsole final : public PlatformConsole, private CommandActions {
 public:
     TerminalConsole()
         : stdinIsTerminal_(isatty(STDIN_FILENO) == 1),
           stdoutIsTerminal_(isatty(STDOUT_FILENO) == 1),
+          outputIsPipe_(isPipe(STDOUT_FILENO)),
           screen_(openScreen(stdinIsTerminal_, stdoutIsTerminal_)),
           escapesAllowed_(sequence::terminalTakesEscapes(terminalKind())),
+          // A terminal that takes no escape sequences gets none, not even the reset at the end.
+          sequenceScreen_(!escapesAllowed_    ? -1
+                          : stdoutIsTerminal_ ? STDOUT_FILENO
+                                              : screen_),
           charset_(encodingOfCodeset(localeCodeset())),
           output_(Encoding::Gbk, charset_),
           promptOnScreen_(outputReachesScreen(screen_)),
@@ -127,21 +182,20 @@ public:
                        stdinIsTerminal_ ? Encoding::Utf8 : charset_),
           in_(&inputBuffer_) {
         setEdgeCharset(charset_, stdinIsTerminal_ ? STDIN_FILENO : -1);
-        // A terminal that takes no escape sequences gets no reset at the end either.
-        installRestorers(stdinIsTerminal_, escapesAllowed_ ? screen_ : -1);
-        // The whole run: keys typed while nobody reads are kept, unseen, until a read takes them.
-        if (stdinIsTerminal_) keyboard_.emplace(ModeGuard::Mode::Keys);
+        installRestorers(stdinIsTerminal_, sequenceScreen_);
+        const std::string typedAhead = takeTypedAhead();
+        // The whole run: keys typed while nobody reads are kept, unseen, until a read takes them; first
+        // those the program before this one handed on.
+        if (stdinIsTerminal_) {
+            keyboard_.emplace();
+            keys_.keep(typedAhead);
+        }
     }
 
     ~TerminalConsole() override {
-        writeBytes(STDOUT_FILENO, output_.finish());
+        deliver(output_.finish());
         keyboard_.reset();
         restoreTerminal();
-        // A program of the suite started just before the end takes over this process and terminal.
-        if (!pendingStart_.empty()) {
-            replaceProcess(pendingStart_);
-            writeAll(STDERR_FILENO, gbkToUtf8(cannotOpenText(startedTarget_, StartFailure::CannotRun)) + "\n");
-        }
         // The terminal driver hands these last bytes on from a kernel thread that may be queued on this
         // processor; yielding lets it run now rather than after the whole exit (a millisecond or so).
         sched_yield();
@@ -150,32 +204,42 @@ public:
     TerminalConsole(const TerminalConsole&) = delete;
     TerminalConsole& operator=(const TerminalConsole&) = delete;
 
+    // The output's reader gone: the end that SIGPIPE gives. Else a program of the suite started just
+    // before the end takes this process and terminal over, with the keys kept for it.
+    std::unique_ptr<FinalStep> takeFinalStep() override {
+        if (outputGone_) return std::make_unique<EndAsBrokenPipe>();
+        if (pendingStart_.empty()) return nullptr;
+        auto handover = std::make_unique<HandOver>(pendingStart_, startedTarget_, keys_.takeKept(), sequenceScreen_);
+        pendingStart_.clear();
+        return handover;
+    }
+
     void write(std::string_view gbk) override {
         if (gbk.empty()) return;
-        runPendingStart();
+        beginUse();
         atLineStart_ = gbk.back() == '\n';
         const std::string shown = output_.convert(harmlessControls(gbk));
         if (shown.empty()) return;  // a lead byte held for its trail byte: nothing reached the terminal yet
-        writeBytes(STDOUT_FILENO, shown);
         if (promptOnScreen_) notePromptRow(charset_ == Encoding::Utf8 ? shown : gbkToUtf8(shown));
+        if (!deliver(shown)) throw OutputGone{};
         pace_.mark();
     }
 
     std::istream& in() override { return in_; }
 
     void command(std::string_view line) override {
-        runPendingStart();
+        beginUse();
         carryOut(line, *this);
         pace_.mark();
     }
 
     void sleep(int ms) override {
-        runPendingStart();
+        beginUse();
         pace_.sleep(ms);
     }
 
     int box(std::string_view text, std::string_view caption, unsigned type) override {
-        runPendingStart();
+        beginUse();
         const bool okCancel = (type & box::kButtonMask) == box::kOkCancel;
         if (keyboard_ && screen_ >= 0) {
             if (screen_ != STDOUT_FILENO) letPipeReaderCatchUp();
@@ -196,9 +260,53 @@ public:
     void hideInput(bool hidden) override { hidden_ = hidden; }
 
 private:
+    // Sets what is drawn again after a stop while a key is awaited, for the guard's lifetime.
+    class RedrawWhileWaiting {
+    public:
+        RedrawWhileWaiting(KeyReader& keys, std::function<void()> redraw) : keys_(keys) {
+            keys_.setRedraw(std::move(redraw));
+        }
+        ~RedrawWhileWaiting() { keys_.setRedraw({}); }
+        RedrawWhileWaiting(const RedrawWhileWaiting&) = delete;
+        RedrawWhileWaiting& operator=(const RedrawWhileWaiting&) = delete;
+
+    private:
+        KeyReader& keys_;
+    };
+
+    // Every use of the console: the screen state back on after a stop, and a program started on this
+    // terminal run first.
+    void beginUse() {
+        resumedAfterStop();
+        runPendingStart();
+    }
+
+    // Bytes for stdout, in the edge charset; once its reader is gone they go to the terminal instead
+    // (stdin's, else stderr), so what the program writes while it ends is still seen. False when the
+    // reader was found gone now.
+    bool deliver(std::string_view bytes) {
+        if (bytes.empty()) return true;
+        if (outputGone_) {
+            writeBytes(screen_ >= 0 ? screen_ : STDERR_FILENO, bytes);
+            return true;
+        }
+        if (!outputIsPipe_) {
+            writeBytes(STDOUT_FILENO, bytes);
+            return true;
+        }
+        outputGone_ = !writeUnlessReaderGone(STDOUT_FILENO, bytes);
+        return !outputGone_;
+    }
+
+    // The cursor's row drawn again from its start: what the page wrote on it (a pause's prompt).
+    void redrawRow() {
+        if (screen_ < 0) return;
+        writeAll(screen_, escapesAllowed_ ? "\r" + std::string(sequence::kEraseLine) + promptRow_ : "\n" + promptRow_);
+    }
+
     // A wait after a read counts from when the input came, not from the prompt before it.
     std::size_t readInput(char* buffer, std::size_t size) {
-        runPendingStart();
+        beginUse();
         const std::size_t got = keyboard_ ? readEditedLine(buffer, size) : readSome(STDIN_FILENO, buffer, size);
         pace_.mark();
         return got;
@@ -237,8 +345,7 @@ private:
     // A terminal without escape sequences cannot clear: a line feed at least sets the next page apart.
     void clearScreen() override {
         if (sendsEscapes()) {
-            send(std::string(sequence::kCursorHome) + std::string(sequence::kClearScreen) +
-                 std::string(sequence::kClearScrollback));
+            send(clearSequence());
         } else if (stdoutIsTerminal_) {
             writeBytes(STDOUT_FILENO, "\n");
         }
@@ -250,6 +357,14 @@ private:
         title_ = titleGbk;
         if (noteTitlePushed()) send(sequence::kPushTitle);
         send(sequence::windowTitle(gbkToUtf8(titleGbk)));
+        noteResumeSequence();
+    }
+
+    // Title and colours as they are now, to be set again after a stop.
+    void noteResumeSequence() {
+        std::string resume;
+        if (!title_.empty()) resume = std::string(sequence::kPushTitle) + sequence::windowTitle(gbkToUtf8(title_));
+        setResumeSequence(resume + colors_);
     }
 
     // The new colours, and the rest of the screen erased in them so it takes the new background.
@@ -258,15 +373,21 @@ private:
         colors_ = colorSequence(consoleColors);
         noteScreenChanged();
         send(colors_ + std::string(sequence::kEraseBelow));
+        noteResumeSequence();
     }
 
     // One key, a kept one first; without a terminal, no wait.
     void pause() override {
         write(kPauseLine);
-        if (keyboard_) keys_.next();
+        if (keyboard_) {
+            RedrawWhileWaiting redraw(keys_, [this] { redrawRow(); });
+            keys_.next();
+        }
         write("\n");
     }
 
+    // The routes are tried in order (tmux, a window, this terminal) until one works; a program run on this
+    // terminal runs at the next use of the console, or in place of this process if none comes.
     void start(const std::string& target) override {
         if (target.empty()) return;
         StartEnvironment environment = currentStartEnvironment();
@@ -276,46 +397,62 @@ private:
             !(plan.requiredExecutable ? isExecutableFile(plan.requiredFile) : fileExists(plan.requiredFile))) {
             return cannotOpen(target, StartFailure::FileMissing);
         }
-        if (plan.sameTerminal) {
-            // Run at the next use of the console, or in place of this process if none comes.
-            pendingStart_ = plan.requiredFile;
-            startedTarget_ = target;
-            return;
-        }
-        if (plan.helper.empty()) {
+        if (plan.routes.empty()) {
             return cannotOpen(target, plan.suiteProgram ? StartFailure::NoWindow : StartFailure::NoDisplay);
         }
-        if (!startDetached(plan.helper)) cannotOpen(target, StartFailure::NoOpener, plan.helper.front());
+        routeFailures_.clear();
+        for (const PlannedRoute& route : plan.routes) {
+            if (route.route == StartRoute::ThisTerminal) {
+                pendingStart_ = plan.requiredFile;
+                startedTarget_ = target;
+                return;
+            }
+            const HelperOutcome outcome = startDetached(route.helper);
+            if (outcome.kind == HelperOutcome::Kind::Started) return;
+            routeFailures_.push_back({route.route, route.helper.front(), outcome});
+        }
+        if (!plan.suiteProgram) return cannotOpen(target, StartFailure::NoOpener, routeFailures_.front().helperUtf8);
+        box(routesFailedText(target, routeFailures_), kCannotOpenCaption, box::kOk | box::kIconError);
     }
 
     void cannotOpen(std::string_view target, StartFailure failure, std::string_view helper = {}) {
         box(cannotOpenText(target, failure, helper), kCannotOpenCaption, box::kOk | box::kIconError);
     }
 
-    // The program started on this terminal runs now, in the foreground, with the terminal as the
-    // program found it; then this program takes back its modes, title and colours.
+    // The program started on this terminal runs now as a job of its own, on a cleared screen, with the
+    // terminal as the program found it and the keys kept here; then this program takes back its modes,
+    // title and colours.
     void runPendingStart() {
         if (pendingStart_.empty()) return;
         const std::string path = std::move(pendingStart_);
         pendingStart_.clear();
+        const std::string typedAhead = keys_.takeKept();
         keyboard_.reset();
         restoreTerminal();
-        const bool ran = runInForeground(path);
-        keyboard_.emplace(ModeGuard::Mode::Keys);
-        if (!title_.empty()) setTitle(title_);
+        clearForStartedProgram(sequenceScreen_);
+        const bool ran = runAsJob(path, typedAhead);
+        forgetResume();
+        keyboard_.emplace();
+        if (!title_.empty()) setTitle(std::string(title_));
         if (!colors_.empty()) {
             noteScreenChanged();
             send(colors_);
         }
         noteLineStart();
         pace_.mark();  // a wait that follows counts from the caller's return, not from before the program ran
-        if (!ran) cannotOpen(startedTarget_, StartFailure::CannotRun);
+        if (!ran) {
+            keys_.keep(typedAhead);
+            routeFailures_.push_back({StartRoute::ThisTerminal, {}, {HelperOutcome::Kind::CannotRun, 0}});
+            box(routesFailedText(startedTarget_, routeFailures_), kCannotOpenCaption, box::kOk | box::kIconError);
+        }
     }
 
     const bool stdinIsTerminal_;
     const bool stdoutIsTerminal_;
+    const bool outputIsPipe_;  // a pipe or a socket, whose reader may go away
     const int screen_;
     const bool escapesAllowed_;  // TERM names a terminal that takes escape sequences (not dumb, not unset)
+    const int sequenceScreen_;   // where escape sequences go (stdout, or the box's terminal); -1 for none
     const Encoding charset_;     // the charset outside: the terminal's, and that of pipes and files
     Transcoder output_;
     const bool promptOnScreen_;  // what is written to stdout shows on screen_
@@ -328,15 +465,17 @@ private:
     std::string promptRow_;  // UTF-8 shown on the cursor's row since the last line end
     bool hidden_ = false;
     bool atLineStart_ = true;
+    bool outputGone_ = false;    // the reader of stdout went away
     std::string title_;          // GBK, as last set; set again after a program ran on this terminal
     std::string colors_;         // SGR sequence, as last set
     std::string pendingStart_;   // program to run in this terminal, at the next use of the console or at the end
     std::string startedTarget_;  // its target as written ("Quorvale.exe"), for a failure message
+    std::vector<RouteFailure> routeFailures_;  // the routes of the last start that failed before this terminal's
     PacedSleep pace_{monotonicClock()};  // every write, command, box and read marks where the next wait counts from
 };
 
 }  // namespace
 
-std::unique_ptr<Console> makePlatformConsole() { return std::make_unique<TerminalConsole>(); }
+std::unique_ptr<PlatformConsole> makePlatformConsole() { return std::make_unique<TerminalConsole>(); }
 
 }  // namespace quorvale

@@ -1,12 +1,15 @@
-// Terminal modes and their restoring: the RAII guard for key-by-key input, atexit and signal handlers.
+// Terminal modes and their restoring: the RAII guard for key-by-key input, atexit, signal and stop handlers.
 #include "console/terminal/terminal_modes.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <string_view>
 
 #include "console/terminal/fd_io.h"
@@ -17,9 +20,10 @@ namespace {
 
 constexpr int kRestoringSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGABRT, SIGPIPE};
 constexpr std::size_t kSignalCount = sizeof kRestoringSignals / sizeof kRestoringSignals[0];
+constexpr int kStoppingSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
 
-// What the exit and signal restorers need. It is process-wide because a signal handler and an atexit
-// function can reach nothing else; the flags are sig_atomic_t so the handler may read them.
+// What the exit, signal and stop handlers need. It is process-wide because a signal handler and an atexit
+// function can reach nothing else; the flags are sig_atomic_t so the handlers may read and set them.
 struct RestoreState {
     termios original{};
     termios changed{};  // the modes the last guard set, to set again when the program is continued
@@ -29,6 +33,10 @@ struct RestoreState {
     volatile std::sig_atomic_t modesChanged = 0;  // mode guards in force
     volatile std::sig_atomic_t screenChanged = 0;
     volatile std::sig_atomic_t titlePushed = 0;
+    volatile std::sig_atomic_t restoredForStop = 0;  // a stop handler put the terminal back; not yet continued
+    volatile std::sig_atomic_t resumePending = 0;    // continued after such a stop; normal code not yet told
+    int resumeWake[2] = {-1, -1};                    // self-pipe: a byte in it wakes a wait for keys at a resume
+    std::string resumeSequence;                      // written by normal code only
     bool installed = false;
     struct sigaction previous[kSignalCount] {};
 };
@@ -37,9 +45,17 @@ RestoreState state;
 
 std::string_view resetSequence() { return state.titlePushed ? sequence::kResetScreenAndTitle : sequence::kResetScreen; }
 
-// Async-signal-safe only: one write of a constant string, one tcsetattr, sigaction and raise.
-void restoreOnSignal(int signal) {
-    const int savedErrno = errno;
+// The terminal whose foreground decides whether this program may touch it: stdin's, else the screen's.
+int controllingFd() { return state.stdinIsTerminal ? STDIN_FILENO : static_cast<int>(state.screenFd); }
+
+// Async-signal-safe: tcgetpgrp and getpgrp.
+bool inForeground() {
+    const int fd = controllingFd();
+    return fd >= 0 && tcgetpgrp(fd) == getpgrp();
+}
+
+// Async-signal-safe only: one write of a constant string and one tcsetattr.
+void putTerminalBack() {
     if (state.screenFd >= 0 && state.screenChanged) {
         const std::string_view reset = resetSequence();
         writeOnce(state.screenFd, reset.data(), reset.size());
@@ -47,6 +63,12 @@ void restoreOnSignal(int signal) {
     if (state.stdinIsTerminal && state.haveOriginal && state.modesChanged) {
         tcsetattr(STDIN_FILENO, TCSANOW, &state.original);
     }
+}
+
+// Async-signal-safe only: putTerminalBack, sigaction and raise.
+void restoreOnSignal(int signal) {
+    const int savedErrno = errno;
+    putTerminalBack();
     for (std::size_t i = 0; i < kSignalCount; ++i) {
         if (kRestoringSignals[i] == signal) sigaction(signal, &state.previous[i], nullptr);
     }
@@ -55,33 +77,83 @@ void restoreOnSignal(int signal) {
     raise(signal);
 }
 
-// After a stop (Ctrl+Z) the shell has put its own modes on the terminal: the program's go back on,
-// when it is in the foreground again. Async-signal-safe: tcgetpgrp, getpgrp, tcsetattr.
-void reapplyOnContinue(int) {
+// After a stop the shell has put its own modes on the terminal: the program's go back on, once it is in
+// the foreground again. After a stop that restored the terminal, normal code is told (flag and self-pipe)
+// to put the screen state back and draw again. Async-signal-safe: tcgetpgrp, tcsetattr, write.
+void continueAfterStop() {
+    if (!inForeground()) return;
+    if (state.stdinIsTerminal && state.modesChanged) tcsetattr(STDIN_FILENO, TCSANOW, &state.changed);
+    if (!state.restoredForStop) return;
+    state.restoredForStop = 0;
+    state.resumePending = 1;
+    const char wake = 1;
+    if (state.resumeWake[1] >= 0) writeOnce(state.resumeWake[1], &wake, 1);
+}
+
+void continueOnSignal(int) {
     const int savedErrno = errno;
-    if (state.stdinIsTerminal && state.modesChanged && tcgetpgrp(STDIN_FILENO) == getpgrp()) {
-        tcsetattr(STDIN_FILENO, TCSANOW, &state.changed);
+    continueAfterStop();
+    errno = savedErrno;
+}
+
+// Ctrl+Z (or a read or mode change from the background): the terminal back as at exit when this program
+// holds it, then the stop itself by the default action. Async-signal-safe: sigaction, sigprocmask, raise.
+void stopOnSignal(int signal) {
+    const int savedErrno = errno;
+    if (inForeground()) {
+        putTerminalBack();
+        state.restoredForStop = 1;
     }
+    struct sigaction stop {};
+    stop.sa_handler = SIG_DFL;
+    sigemptyset(&stop.sa_mask);
+    struct sigaction ours {};
+    sigaction(signal, &stop, &ours);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    sigset_t before;
+    sigprocmask(SIG_UNBLOCK, &only, &before);
+    raise(signal);  // stops here until continued; an orphaned process group is not stopped at all
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    sigaction(signal, &ours, nullptr);
+    continueAfterStop();
     errno = savedErrno;
 }
 
 void restoreAtExit() { restoreTerminal(); }
 
+// Installs the handler unless the caller chose to ignore the signal (nohup, a background job).
+bool installUnlessIgnored(int signal, void (*handler)(int), int flags, struct sigaction* previous) {
+    if (sigaction(signal, nullptr, previous) != 0 || previous->sa_handler == SIG_IGN) return false;
+    struct sigaction action {};
+    action.sa_handler = handler;
+    action.sa_flags = flags;
+    sigemptyset(&action.sa_mask);
+    for (int stopping : kStoppingSignals) sigaddset(&action.sa_mask, stopping);
+    return sigaction(signal, &action, nullptr) == 0;
+}
+
 void installSignalHandlers() {
     for (std::size_t i = 0; i < kSignalCount; ++i) {
-        if (sigaction(kRestoringSignals[i], nullptr, &state.previous[i]) != 0) continue;
-        // A signal the caller chose to ignore (nohup, a background job) stays ignored.
-        if (state.previous[i].sa_handler == SIG_IGN) continue;
-        struct sigaction action {};
-        action.sa_handler = restoreOnSignal;
-        sigemptyset(&action.sa_mask);
-        sigaction(kRestoringSignals[i], &action, nullptr);
+        installUnlessIgnored(kRestoringSignals[i], restoreOnSignal, 0, &state.previous[i]);
     }
-    struct sigaction onContinue {};
-    onContinue.sa_handler = reapplyOnContinue;
-    sigemptyset(&onContinue.sa_mask);
-    onContinue.sa_flags = SA_RESTART;
-    sigaction(SIGCONT, &onContinue, nullptr);
+    struct sigaction previous {};
+    for (int stopping : kStoppingSignals) installUnlessIgnored(stopping, stopOnSignal, SA_RESTART, &previous);
+    installUnlessIgnored(SIGCONT, continueOnSignal, SA_RESTART, &previous);
+}
+
+void drainResumeWake() {
+    char bytes[16];
+    while (state.resumeWake[0] >= 0 && read(state.resumeWake[0], bytes, sizeof bytes) > 0) {
+    }
+}
+
+bool blockSigpipe(sigset_t& before) {
+    sigset_t pipeOnly;
+    sigemptyset(&pipeOnly);
+    sigaddset(&pipeOnly, SIGPIPE);
+    return sigprocmask(SIG_BLOCK, &pipeOnly, &before) == 0;
 }
 
 }  // namespace
@@ -92,6 +164,7 @@ void installRestorers(bool stdinIsTerminal, int screenFd) {
     if (state.installed) return;
     state.installed = true;
     if (stdinIsTerminal && tcgetattr(STDIN_FILENO, &state.original) == 0) state.haveOriginal = 1;
+    if (pipe2(state.resumeWake, O_CLOEXEC | O_NONBLOCK) != 0) state.resumeWake[0] = state.resumeWake[1] = -1;
     std::atexit(restoreAtExit);
     installSignalHandlers();
 }
@@ -115,19 +188,77 @@ void restoreTerminal() {
     state.modesChanged = 0;
 }
 
+void setResumeSequence(std::string sequence) { state.resumeSequence = std::move(sequence); }
+
+bool resumedAfterStop() {
+    if (!state.resumePending) return false;
+    state.resumePending = 0;
+    drainResumeWake();
+    if (state.screenFd >= 0 && state.screenChanged) writeAll(state.screenFd, state.resumeSequence);
+    return true;
+}
+
+void forgetResume() {
+    state.resumePending = 0;
+    state.restoredForStop = 0;
+    drainResumeWake();
+}
+
+bool waitReadableOrResumed(int fd) {
+    for (;;) {
+        if (resumedAfterStop()) return false;
+        pollfd entries[2] = {{fd, POLLIN, 0}, {state.resumeWake[0], POLLIN, 0}};
+        const int ready = poll(entries, state.resumeWake[0] >= 0 ? 2 : 1, -1);
+        if (ready < 0 && errno != EINTR) return true;  // the read that follows tells what is wrong
+        if (ready > 0 && entries[0].revents != 0) return true;
+        // A wake-up byte whose resume was already noticed: taken away, or the wait would spin on it.
+        if (ready > 0 && !state.resumePending) drainResumeWake();
+    }
+}
+
+bool writeUnlessReaderGone(int fd, std::string_view bytes) {
+    sigset_t pending;
+    sigemptyset(&pending);
+    const bool alreadyPending = sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
+    sigset_t before;
+    const bool blocked = blockSigpipe(before);
+    const bool written = writeBytes(fd, bytes);
+    const bool readerGone = !written && errno == EPIPE;
+    if (blocked) {
+        // The SIGPIPE this write raised is taken out before the mask goes back, so it ends nothing.
+        if (readerGone && !alreadyPending) {
+            sigset_t pipeOnly;
+            sigemptyset(&pipeOnly);
+            sigaddset(&pipeOnly, SIGPIPE);
+            const timespec noWait{0, 0};
+            sigtimedwait(&pipeOnly, nullptr, &noWait);
+        }
+        sigprocmask(SIG_SETMASK, &before, nullptr);
+    }
+    return !readerGone;
+}
+
+int endByBrokenPipe() {
+    std::signal(SIGPIPE, SIG_DFL);
+    sigset_t pipeOnly;
+    sigemptyset(&pipeOnly);
+    sigaddset(&pipeOnly, SIGPIPE);
+    sigprocmask(SIG_UNBLOCK, &pipeOnly, nullptr);
+    raise(SIGPIPE);
+    return 128 + SIGPIPE;
+}
+
 struct ModeGuard::Saved {
     termios before;
 };
 
-ModeGuard::ModeGuard(Mode mode) {
+ModeGuard::ModeGuard() {
     termios before{};
     if (!state.stdinIsTerminal || tcgetattr(STDIN_FILENO, &before) != 0) return;
     termios changed = before;
-    if (mode == Mode::Keys) {
-        changed.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON);
-        changed.c_cc[VMIN] = 1;
-        changed.c_cc[VTIME] = 0;
-    }
+    changed.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON);
+    changed.c_cc[VMIN] = 1;
+    changed.c_cc[VTIME] = 0;
     // Counted before the change, so a signal arriving in between still restores.
     state.changed = changed;
     state.modesChanged = state.modesChanged + 1;

@@ -1,14 +1,16 @@
-// Changes to the terminal paired with their undo; restoring at exit and on signals, setting again after a stop.
+// Changes to the terminal paired with their undo; restoring at exit, on signals and at a stop, setting again after it.
 #pragma once
 
 #include <memory>
+#include <string>
+#include <string_view>
 
 namespace quorvale::terminal {
 
 // Takes the snapshot of stdin's modes and installs the restorers: atexit, and handlers for SIGINT,
 // SIGQUIT, SIGTERM, SIGHUP, SIGABRT and SIGPIPE (the reader of the output gone) that restore and then
-// end the program by the signal, and for SIGCONT that sets the program's modes again after a stop
-// (the shell put its own on meanwhile).
+// end the program by the signal; for SIGTSTP, SIGTTIN and SIGTTOU that restore and then stop; and for
+// SIGCONT that sets the program's modes again (the shell put its own on meanwhile).
 // screenFd is the terminal that escape sequences go to (-1 for none). The first call does the work;
 // later calls only refresh which side is a terminal.
 void installRestorers(bool stdinIsTerminal, int screenFd);
@@ -23,15 +25,36 @@ bool noteTitlePushed();
 // modes if they were changed. Safe to call more than once.
 void restoreTerminal();
 
-// Changes the modes of stdin's terminal for the guard's lifetime and puts the previous ones back
-// after. Set with TCSANOW, so keys typed ahead are kept. Does nothing when stdin is no terminal.
+// What puts the program's own screen state (title, colours) back on after a stop; kept up to date by
+// whoever changes that state.
+void setResumeSequence(std::string sequence);
+
+// Once per stop that restored the terminal (Ctrl+Z, then fg): true, after the screen state went back on.
+// Whatever the user was looking at (the line being read, a box) is then to be drawn again.
+bool resumedAfterStop();
+
+// Forgets a resume that is still to be noticed: the terminal was handed over meanwhile, and whoever
+// takes it back sets the screen state again anyway.
+void forgetResume();
+
+// Waits until fd has something to read (or has ended). False instead when the program was resumed
+// after a stop meanwhile: the screen state is then back on, and what was shown is to be drawn again.
+bool waitReadableOrResumed(int fd);
+
+// Writes all bytes to fd (a pipe) without letting a gone reader end the program by SIGPIPE; false when
+// the reader is gone.
+bool writeUnlessReaderGone(int fd, std::string_view bytes);
+
+// Ends the program as SIGPIPE ends it, whatever the signal's disposition was; the status of such an end
+// when even that does not end it.
+int endByBrokenPipe();
+
+// Keys one at a time for the guard's lifetime: no echo, no line editing by the terminal (signal keys
+// still work); the previous modes go back after. Set with TCSANOW, so keys typed ahead are kept. Does
+// nothing when stdin is no terminal.
 class ModeGuard {
 public:
-    enum class Mode {
-        Keys,  // one key at a time, no echo, no line editing by the terminal (signal keys still work)
-    };
-
-    explicit ModeGuard(Mode mode);
+    ModeGuard();
     ~ModeGuard();
     ModeGuard(const ModeGuard&) = delete;
     ModeGuard& operator=(const ModeGuard&) = delete;

@@ -219,7 +219,7 @@ private:
     bool periodRaised_ = false;
 };
 
-class WindowsConsole : public Console, private CommandActions {
+class WindowsConsole : public PlatformConsole, private CommandActions {
 public:
     WindowsConsole()
         : output_(GetStdHandle(STD_OUTPUT_HANDLE)),
@@ -400,6 +400,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Console> makePlatformConsole() { return std::make_unique<WindowsConsole>(); }
+std::unique_ptr<PlatformConsole> makePlatformConsole() { return std::make_unique<WindowsConsole>(); }
 
 }  // namespace quorvale

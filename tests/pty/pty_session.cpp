@@ -104,9 +104,9 @@ void PtySession::drain(int timeoutMs) {
     }
 }
 
-bool PtySession::waitFor(std::string_view text, int timeoutMs) {
+bool PtySession::waitFor(std::string_view text, int timeoutMs, std::size_t from) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (output_.find(text) == std::string::npos) {
+    while (output_.find(text, from) == std::string::npos) {
         if (msLeft(deadline) == 0) return false;
         drain(msLeft(deadline));
     }

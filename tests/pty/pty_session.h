@@ -33,8 +33,8 @@ public:
     PtySession& operator=(const PtySession&) = delete;
 
     void type(std::string_view keys);
-    // Waits until the terminal received the text; false after the timeout.
-    bool waitFor(std::string_view text, int timeoutMs = kTimeoutMs);
+    // Waits until the terminal received the text (at or after byte `from` of the output); false after the timeout.
+    bool waitFor(std::string_view text, int timeoutMs = kTimeoutMs, std::size_t from = 0);
     // Waits until the terminal's modes satisfy the check; false after the timeout.
     bool waitForModes(const std::function<bool(const termios&)>& check, int timeoutMs = kTimeoutMs);
     // Everything the terminal received so far.

@@ -7,13 +7,13 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "console/box_layout.h"
 #include "console/input.h"
-#include "console/platform_console.h"
 #include "console/run_program.h"
 #include "console/terminal/key_input.h"
 #include "console/terminal/terminal_box.h"
@@ -104,7 +104,7 @@ int boxWithText(Console& console, const std::string& text) {
 int plainBox() {
     using namespace quorvale::terminal;
     installRestorers(true, -1);  // modes put back at exit; no reset sequence written
-    const ModeGuard keysMode(ModeGuard::Mode::Keys);
+    const ModeGuard keysMode;
     KeyReader keys;
     const quorvale::BoxLayout layout =
         quorvale::layoutBox("第一行\n第二行", "标题", quorvale::box::kOkCancel | quorvale::box::kIconQuestion, 80, 24);
@@ -209,6 +209,37 @@ int runCommands(Console& console) {
     return 0;
 }
 
+// Title and colours set (black on white), then a prompt and a word read: the live read that a stop and a
+// continue must leave as it was.
+int promptWithColours(Console& console) {
+    console.command("title T");
+    console.command("color 70");
+    console.write("name:");
+    console.write("hex:" + hex(quorvale::readWord(console.in())) + "\n");
+    return 0;
+}
+
+// Title and colours set, then a wait of the given length (a signal may end it), then the end.
+int coloursThenWait(Console& console, const std::string& ms) {
+    console.command("title T");
+    console.command("color 1f");
+    console.write("ready\n");
+    console.sleep(std::atoi(ms.c_str()));
+    console.write("done\n");
+    return 0;
+}
+
+// Keys typed during a wait are kept when a box appears; after the box the target is started, and this
+// program goes on ("back") or ends right after.
+int keptThenStart(Console& console, const std::string& target, bool goOn) {
+    console.write("ready\n");
+    console.sleep(400);
+    console.box("box", "box", quorvale::box::kOk);
+    console.command("start " + target);
+    if (goOn) console.write("back\n");
+    return 0;
+}
+
 // "start" of the target, then whether a child process was left behind.
 int startTarget(Console& console, const std::string& target) {
     console.command("start " + target);
@@ -216,6 +247,37 @@ int startTarget(Console& console, const std::string& target) {
     const bool noChild = waitpid(-1, &status, WNOHANG) < 0 && errno == ECHILD;
     console.write(noChild ? "no-children\n" : "child-left\n");
     return 0;
+}
+
+int runScene(Console& console, const std::string& scene, const std::string& argument) {
+    if (scene == "throw") return failWithColours(console);
+    if (scene == "start-then-end") return startThenEnd(console, argument);
+    if (scene == "write") return writeText(console);
+    if (scene == "read") {
+        echoWordsInHex(console);
+        return 0;
+    }
+    if (scene == "wait-twice") return waitTwice(console);
+    if (scene == "pause") return pauseThenRead(console);
+    if (scene == "box" || scene == "box-nohup") return askBox(console, quorvale::box::kOkCancel);
+    if (scene == "box-ok") return askBox(console, quorvale::box::kOk);
+    if (scene == "signal") return waitForSignal(console);
+    if (scene == "exit-changed") return exitChanged(console);
+    if (scene == "secret") return readSecret(console);
+    if (scene == "commands") return runCommands(console);
+    if (scene == "start") return startTarget(console, argument);
+    if (scene == "start-then-go-on") return startThenGoOn(console, argument);
+    if (scene == "read-after-wait") return readAfterWait(console);
+    if (scene == "box-after-wait") return boxAfterWait(console);
+    if (scene == "say") return sayNames(console);
+    if (scene == "box-then-read") return boxThenRead(console, argument);
+    if (scene == "box-text") return boxWithText(console, argument);
+    if (scene == "prompt-lines") return promptLines(console);
+    if (scene == "prompt") return promptWithColours(console);
+    if (scene == "colours-then-wait") return coloursThenWait(console, argument);
+    if (scene == "kept-then-start-then-end") return keptThenStart(console, argument, false);
+    if (scene == "kept-then-start-then-go-on") return keptThenStart(console, argument, true);
+    return 64;
 }
 
 }  // namespace
@@ -226,35 +288,8 @@ int main(int argc, char** argv) {
     // A terminal that goes away then shows as the end of key reads, not as SIGHUP.
     if (scene == "box-nohup") std::signal(SIGHUP, SIG_IGN);
 
-    if (scene == "throw") return quorvale::runOnPlatformConsole("terminal_probe", failWithColours);
-    if (scene == "start-then-end") {
-        return quorvale::runOnPlatformConsole("terminal_probe",
-                                              [&](Console& console) { return startThenEnd(console, argument); });
-    }
-
     if (scene == "plain-box") return plainBox();
-
-    auto console = quorvale::makePlatformConsole();
-    if (scene == "write") return writeText(*console);
-    if (scene == "read") {
-        echoWordsInHex(*console);
-        return 0;
-    }
-    if (scene == "wait-twice") return waitTwice(*console);
-    if (scene == "pause") return pauseThenRead(*console);
-    if (scene == "box" || scene == "box-nohup") return askBox(*console, quorvale::box::kOkCancel);
-    if (scene == "box-ok") return askBox(*console, quorvale::box::kOk);
-    if (scene == "box-then-read") return boxThenRead(*console, argument);
-    if (scene == "box-text") return boxWithText(*console, argument);
-    if (scene == "signal") return waitForSignal(*console);
-    if (scene == "exit-changed") return exitChanged(*console);
-    if (scene == "secret") return readSecret(*console);
-    if (scene == "commands") return runCommands(*console);
-    if (scene == "start") return startTarget(*console, argument);
-    if (scene == "start-then-go-on") return startThenGoOn(*console, argument);
-    if (scene == "read-after-wait") return readAfterWait(*console);
-    if (scene == "box-after-wait") return boxAfterWait(*console);
-    if (scene == "say") return sayNames(*console);
-    if (scene == "prompt-lines") return promptLines(*console);
-    return 64;
+    // Every scene as the programs run: a start at the end hands over, a gone reader ends by SIGPIPE.
+    return quorvale::runOnPlatformConsole("terminal_probe",
+                                          [&](Console& console) { return runScene(console, scene, argument); });
 }

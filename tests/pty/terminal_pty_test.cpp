@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "case_name.h"
 #include "pty_session.h"
 
 namespace quorvale::pty {
@@ -29,6 +30,9 @@ const std::string kGuide = u8"" QUORVALE_GUIDE_PATH;
 
 // What the terminal shows of the reset at the end: terminal colours, cursor shown.
 const std::string kResetScreen = "\033[0m\033[?25h";
+
+// The clear a program started on this terminal begins with: home, screen, scrollback.
+const std::string kClearForStart = "\033[H\033[2J\033[3J";
 
 bool rawMode(const termios& modes) { return (modes.c_lflag & (ICANON | ECHO)) == 0; }
 
@@ -58,17 +62,6 @@ std::vector<std::string> withInputFrom(const std::string& printfFormat, const st
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// Test names from the case tables, and the same name when a case is printed.
-template <typename Case>
-std::string caseName(const ::testing::TestParamInfo<Case>& testCase) {
-    return testCase.param.name;
-}
-
-template <typename Case, typename = decltype(Case::name)>
-std::ostream& operator<<(std::ostream& out, const Case& testCase) {
-    return out << testCase.name;
 }
 
 int exitCode(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
@@ -434,13 +427,13 @@ INSTANTIATE_TEST_SUITE_P(Targets, TerminalStart,
                                                      "aQuillabyMusic.mp3",
                                                      {},
                                                      u8"这台机器没有图形界面,没有程序可以打开它。"},
-                                           StartCase{"HelperMissing",
-                                                     "Tarrowby.exe",
-                                                     {{"TMUX", "/tmp/tmux-0/default,1,0"}},
+                                           StartCase{"OpenerMissing",
+                                                     "aQuillabyMusic.mp3",
+                                                     {{"DISPLAY", ":0"}},
                                                      nullptr,
-                                                     "Tarrowby",
+                                                     "aQuillabyMusic.mp3",
                                                      {},
-                                                     u8"这台机器上没有可以打开它的程序(tmux)。"},
+                                                     u8"这台机器上没有可以打开它的程序(xdg-open)。"},
                                            StartCase{"SiblingMissing",
                                                      "Tarrowby.exe",
                                                      {{"TMUX", "/tmp/tmux-0/default,1,0"}},
@@ -574,7 +567,7 @@ TEST_F(StartInThisTerminal, CallerThatEndsRightAfterHandsItsProcessAndTerminalOv
     makeSibling("printf 'sibling %s\\n' \"$$\"\n");
     PtySession probe({probePath(), "start-then-end", "Quorvale.exe"});
     EXPECT_EQ(exitCode(probe.waitExit()), 0);
-    EXPECT_EQ(probe.output(), "before\r\nsibling " + std::to_string(probe.pid()) + "\r\n");
+    EXPECT_EQ(probe.output(), "before\r\n" + kClearForStart + "sibling " + std::to_string(probe.pid()) + "\r\n");
     expectModesRestored(probe);
 }
 
@@ -597,8 +590,9 @@ TEST_P(StartInThisTerminalThenGoOn, StartedProgramGetsTheTerminalAsFoundThenTheC
     EXPECT_EQ(exitCode(probe.waitExit()), 0);
     const std::string& output = probe.output();
     EXPECT_EQ(output.find("got hi") != std::string::npos, c.finished) << output;
-    // Handed over with colours, cursor and title reset; taken back with title and colours set again.
-    EXPECT_NE(output.find("\033[0m\033[?25h\033[23;0tsibling\r\n"), std::string::npos) << output;
+    // Handed over with colours, cursor and title reset and the screen cleared; taken back with title and
+    // colours set again.
+    EXPECT_NE(output.find("\033[0m\033[?25h\033[23;0t" + kClearForStart + "sibling\r\n"), std::string::npos) << output;
     EXPECT_NE(output.find("\033[22;0t\033]2;T\a\033[97;44mback\r\n"), std::string::npos) << output;
     expectModesRestored(probe);
 }

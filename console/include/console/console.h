@@ -24,11 +24,17 @@ constexpr int kAnswerCancel = 2;
 constexpr int kAnswerUnasked = 0;
 }  // namespace box
 
+// Thrown by a console's write when the reader of the output is gone (a closed pipe): nothing written from
+// then on reaches anyone. What the program still writes while it ends goes to the terminal instead, where
+// there is one.
+struct OutputGone {};
+
 class Console {
 public:
     virtual ~Console() = default;
 
-    // Shows GBK bytes at once: nothing stays unflushed before a later sleep, read or command.
+    // Shows GBK bytes at once: nothing stays unflushed before a later sleep, read or command. May throw
+    // OutputGone.
     virtual void write(std::string_view gbk) = 0;
 
     // GBK bytes typed by the user, read with the usual stream rules.

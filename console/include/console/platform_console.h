@@ -1,4 +1,5 @@
-// Makes the backend of the platform the program runs on (terminal on Linux, Windows console).
+// Makes the backend of the platform the program runs on (terminal on Linux, Windows console), and what it
+// leaves to do once it is gone.
 #pragma once
 
 #include <memory>
@@ -7,6 +8,21 @@
 
 namespace quorvale {
 
-std::unique_ptr<Console> makePlatformConsole();
+// What the process does once the console is gone and the terminal is as it was found: hand itself over
+// to the program started last, or end as a lost output's reader ends it.
+class FinalStep {
+public:
+    virtual ~FinalStep() = default;
+    // Does it; returns only when it could not, with the status to end with instead of the program's.
+    virtual int run(int programStatus) = 0;
+};
+
+class PlatformConsole : public Console {
+public:
+    // The step left to take after this console is gone; null for none (the Windows console never leaves one).
+    virtual std::unique_ptr<FinalStep> takeFinalStep() { return nullptr; }
+};
+
+std::unique_ptr<PlatformConsole> makePlatformConsole();
 
 }  // namespace quorvale

@@ -14,12 +14,12 @@ namespace quorvale::terminal {
 void setEdgeCharset(Encoding charset, int keysFd);
 
 // Writes UTF-8 text (escape sequences included) in the edge charset: every byte, retrying after a
-// signal, finishing short writes. What a descriptor refuses is dropped: no caller could show it any
-// other way.
-void writeAll(int fd, std::string_view utf8);
+// signal, finishing short writes. What a descriptor refuses is dropped: false then, with errno telling
+// why, for the callers that must know (a pipe's reader gone).
+bool writeAll(int fd, std::string_view utf8);
 
 // Writes bytes already in the edge charset as they are, as writeAll does.
-void writeBytes(int fd, std::string_view bytes);
+bool writeBytes(int fd, std::string_view bytes);
 
 // One write(2) and nothing else, for a signal handler or a forked child: async-signal-safe, and what
 // it could not write is lost, as nothing there could mend it.

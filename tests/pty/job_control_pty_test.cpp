@@ -1,0 +1,360 @@
+// Job control and every way out, under an interactive bash on a pty: Ctrl+Z and fg, programs run on this
+// terminal as jobs of their own, a reader of the output that goes away, input that is no terminal, start routes.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "../text_match.h"
+#include "case_name.h"
+#include "pty_session.h"
+
+namespace quorvale::pty {
+namespace {
+
+namespace fs = std::filesystem;
+using quorvale::testing::hasText;
+using quorvale::testing::lacksText;
+
+const std::string kProbe = u8"" QUORVALE_PROBE_PATH;
+const std::string kShell = u8"" QUORVALE_SHELL_PATH;
+
+constexpr int kShellMs = 30000;  // the Shell's opening and loading take some seconds
+
+const std::string kResetColours = "\033[0m";
+const std::string kShowCursor = "\033[?25h";
+const std::string kHideCursor = "\033[?25l";
+const std::string kPushTitle = "\033[22;0t";
+const std::string kPopTitle = "\033[23;0t";
+const std::string kClearForStart = "\033[H\033[2J\033[3J";
+const std::string kOkCancelButtons = u8"[确定] [取消]";
+const std::string kShellPrompt = u8"我下一步要(填入指令):";
+// A returning user's data compression code, typed ahead of the Shell's opening.
+const std::string kReturningUserKeys = "B\rTom 1 2 0 0 5 1 1 0 1\r";
+const std::string kCodeLine = u8"数据压缩码:Tom 1 2 0 0 0 1 1 0 1";  // the score starts at 0 in every run
+
+// True when `later` occurs in `text` before `end` and after the last `earlier` there (or `earlier` is absent).
+bool lastIsAfter(const std::string& text, std::size_t end, const std::string& later, const std::string& earlier) {
+    const std::string part = text.substr(0, end);
+    const std::size_t laterAt = part.rfind(later);
+    const std::size_t earlierAt = part.rfind(earlier);
+    return laterAt != std::string::npos && (earlierAt == std::string::npos || laterAt > earlierAt);
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// An interactive bash (job control on) on a pty, in a folder of its own; the programs it starts get SIGPIPE
+// at its default, as from a login shell.
+class InteractiveBash : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::signal(SIGPIPE, SIG_DFL);
+        std::string pattern = (fs::temp_directory_path() / "quorvale-jobs-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    void startBash(const Environment& environment = {}) {
+        Environment variables = environment;
+        variables["PS1"] = "$ ";
+        variables["HISTFILE"] = "/dev/null";
+        bash_ = std::make_unique<PtySession>(std::vector<std::string>{"/bin/bash", "--norc", "--noprofile", "-i"},
+                                             variables, dir_.string());
+        ASSERT_TRUE(bash_->waitFor("$ "));
+    }
+
+    // Types the command line; the output from here on is what it shows.
+    void run(const std::string& commandLine) {
+        mark();
+        bash_->type(commandLine + "\r");
+    }
+
+    void mark() { from_ = bash_->output().size(); }
+
+    // Waits for the text after the mark.
+    ::testing::AssertionResult waitAfterMark(const std::string& text, int timeoutMs = kTimeoutMs) {
+        bash_->waitFor(text, timeoutMs, from_);
+        return hasText(bash_->output(), text, from_);
+    }
+
+    // Ctrl+Z, then what the terminal received up to bash's report of the stop.
+    std::size_t stopWithCtrlZ() {
+        mark();
+        bash_->type("\x1a");
+        EXPECT_TRUE(waitAfterMark("Stopped"));
+        return bash_->output().find("Stopped", from_);
+    }
+
+    // The Shell started by the command line, as a returning user, up to its Welcome box, answered. Enter is
+    // typed until the box is taken away: an Enter that comes before the box reads its keys stays kept.
+    void runShellPastWelcome(const std::string& commandLine) {
+        run(commandLine);
+        bash_->type(kReturningUserKeys);
+        ASSERT_TRUE(waitAfterMark(u8"[确定]", kShellMs));
+        mark();
+        for (int i = 0; i < 20 && !bash_->waitFor("\033[J\0338\033[?25h", 300, from_); ++i) bash_->type("\r");
+        ASSERT_TRUE(waitAfterMark("\033[J\0338\033[?25h"));
+    }
+
+    void makeExecutable(const fs::path& path, const std::string& script) {
+        std::ofstream(path) << "#!/bin/sh\n" << script;
+        fs::permissions(path, fs::perms::owner_all);
+    }
+
+    std::string quoted(const fs::path& path) const { return "'" + path.string() + "'"; }
+
+    fs::path dir_;
+    std::unique_ptr<PtySession> bash_;
+    std::size_t from_ = 0;
+};
+
+// Ctrl+Z puts the terminal back as at exit; fg draws the live read or box again, which goes on.
+struct StopCase {
+    const char* name;
+    const char* scene;
+    const char* typed;      // typed before the stop
+    const char* shown;      // what is on screen before the stop
+    const char* redrawn;    // what fg draws again
+    const char* finish;     // typed after fg
+    const char* finished;   // what the program then shows
+    const char* setColour;  // the colour sequence the scene set; empty for none
+    const char* setTitle;   // the title sequence the scene set; empty for none
+};
+
+class StopAndGoOn : public InteractiveBash, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(StopAndGoOn, CtrlZRestoresTheTerminalAndFgDrawsTheLiveReadAgain) {
+    const StopCase& c = GetParam();
+    startBash();
+    run("'" + kProbe + "' " + c.scene);
+    ASSERT_TRUE(waitAfterMark(c.shown));
+    bash_->type(c.typed);
+    ASSERT_TRUE(waitAfterMark(std::string(c.shown) + c.typed));
+
+    const std::size_t stopped = stopWithCtrlZ();
+    const std::string& output = bash_->output();
+    EXPECT_TRUE(lastIsAfter(output, stopped, kResetColours, std::string("\033[") + "30;47m")) << output;
+    EXPECT_TRUE(lastIsAfter(output, stopped, kShowCursor, kHideCursor)) << output;
+    if (*c.setTitle != '\0') {
+        EXPECT_TRUE(lastIsAfter(output, stopped, kPopTitle, kPushTitle)) << output;
+    }
+
+    run("fg");
+    EXPECT_TRUE(waitAfterMark(c.redrawn));
+    if (*c.setColour != '\0') {
+        EXPECT_TRUE(hasText(output, c.setColour, from_));
+    }
+    if (*c.setTitle != '\0') {
+        EXPECT_TRUE(hasText(output, kPushTitle + c.setTitle, from_));
+    }
+    bash_->type(c.finish);
+    EXPECT_TRUE(waitAfterMark(c.finished));
+    EXPECT_TRUE(waitAfterMark("$ "));
+}
+
+INSTANTIATE_TEST_SUITE_P(Reads, StopAndGoOn,
+                         ::testing::Values(StopCase{"LineRead", "prompt", "ab", "name:", "\r\033[Jname:ab", "\x15K\r",
+                                                    "hex:4B\r\n", "\033[30;47m", "\033]2;T\a"},
+                                           StopCase{"Box", "box", "", u8"[确定] [取消]", u8"[确定] [取消]", "y",
+                                                    "answer:OK\r\n", "", ""}),
+                         caseName<StopCase>);
+
+// The Shell at its prompt, a half-typed line: after Ctrl+Z and fg the prompt row and the text are back,
+// and the line goes on being edited.
+TEST_F(InteractiveBash, ShellPromptAndTypedTextComeBackAfterFg) {
+    startBash();
+    runShellPastWelcome("'" + kShell + "'");
+    ASSERT_TRUE(waitAfterMark(kShellPrompt, kShellMs));
+    bash_->type("xy");
+    ASSERT_TRUE(waitAfterMark(kShellPrompt + "xy"));
+    const std::size_t stopped = stopWithCtrlZ();
+    EXPECT_TRUE(lastIsAfter(bash_->output(), stopped, kPopTitle, kPushTitle)) << bash_->output();
+
+    run("fg");
+    EXPECT_TRUE(waitAfterMark("\r\033[J" + kShellPrompt + "xy"));
+    bash_->type("\x15K\r");
+    EXPECT_TRUE(waitAfterMark(u8"----------信息----------"));
+    bash_->type("x\x04");
+    EXPECT_TRUE(waitAfterMark(kCodeLine));
+}
+
+// Ctrl+C while the Guide runs in place under `Quorvale | tee log` reaches only the Guide: tee and the Shell
+// go on, and the Shell's end keeps its profile in the log.
+TEST_F(InteractiveBash, CtrlCInAProgramRunInPlaceSparesThePipeline) {
+    startBash();
+    runShellPastWelcome("'" + kShell + "' | tee log; echo \"status ${PIPESTATUS[*]}\"");
+    ASSERT_TRUE(waitAfterMark(kShellPrompt, kShellMs));
+    mark();
+    bash_->type("N\r");
+    ASSERT_TRUE(waitAfterMark(u8"2.中文"));
+    EXPECT_TRUE(hasText(bash_->output(), kClearForStart, from_));
+    bash_->type("\x03");
+    ASSERT_TRUE(waitAfterMark(kShellPrompt));
+    bash_->type("\x04");
+    EXPECT_TRUE(waitAfterMark("status 0 0\r\n"));
+    EXPECT_TRUE(hasText(readFile(dir_ / "log"), kCodeLine));
+}
+
+// A reader that leaves after the menu header: the next write brings the code line to the terminal, and
+// the Shell ends as SIGPIPE ends it.
+TEST_F(InteractiveBash, ReaderGoneAfterTheHeaderBringsTheCodeLineToTheTerminal) {
+    startBash();
+    runShellPastWelcome("'" + kShell + "' | grep -m1 " + u8"国内网站" +
+                        " >/dev/null; echo \"status ${PIPESTATUS[*]}\"");
+    bash_->type("K\r");
+    EXPECT_TRUE(waitAfterMark(kCodeLine + "\r\n" + u8"数据压缩码可帮助你下次恢复数据,请保存好\r\n", kShellMs));
+    EXPECT_TRUE(waitAfterMark("status 141 0\r\n"));
+}
+
+// With SIGPIPE ignored by whoever started it, the program still ends when its reader is gone.
+TEST_F(InteractiveBash, IgnoredSigpipeStillEndsTheProgramWhenTheReaderIsGone) {
+    startBash();
+    run("trap '' PIPE; '" + kProbe + "' read | head -c 1 >/dev/null; echo \"status ${PIPESTATUS[*]}\"");
+    for (int i = 0; i < 40 && !bash_->waitFor("status 141", 50, from_); ++i) bash_->type("a\r");
+    EXPECT_TRUE(waitAfterMark("status 141 0\r\n"));
+}
+
+// Standard input from a pipe, output on the terminal: every end puts colours, cursor and title back.
+struct InputCase {
+    const char* name;
+    const char* waitMs;  // the scene's wait before it ends by itself
+    const char* keys;    // typed during the wait; empty for none
+};
+
+class InputNotATerminal : public InteractiveBash, public ::testing::WithParamInterface<InputCase> {};
+
+TEST_P(InputNotATerminal, EveryEndRestoresColoursAndTitle) {
+    const InputCase& c = GetParam();
+    startBash();
+    run("printf 'x\\n' | '" + kProbe + "' colours-then-wait " + c.waitMs);
+    ASSERT_TRUE(waitAfterMark("ready"));
+    bash_->type(c.keys);
+    // bash's next prompt: the program has ended.
+    ASSERT_TRUE(waitAfterMark("$ "));
+    const std::string& output = bash_->output();
+    const std::size_t end = output.find("$ ", from_);
+    EXPECT_TRUE(lastIsAfter(output, end, kResetColours, "\033[97;44m")) << output;
+    EXPECT_TRUE(lastIsAfter(output, end, kPopTitle, kPushTitle)) << output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, InputNotATerminal,
+                         ::testing::Values(InputCase{"ByItself", "0", ""}, InputCase{"ByCtrlC", "20000", "\x03"}),
+                         caseName<InputCase>);
+
+// A program of the suite started beside the probe: the sibling "Quorvale" reads a line. Run in place, it
+// is a job of its own: Ctrl+C reaches only it, and a stop of it stops the whole pipeline until fg.
+class RunInPlace : public InteractiveBash {
+protected:
+    void SetUp() override {
+        InteractiveBash::SetUp();
+        fs::copy_file(kProbe, dir_ / "probe");
+        makeExecutable(dir_ / "Quorvale", "printf 'sibling\\n'; read line; printf 'got %s\\n' \"$line\"\n");
+    }
+};
+
+TEST_F(RunInPlace, CtrlCReachesOnlyTheProgramNotTheCallersPipeline) {
+    startBash();
+    run("./probe start-then-go-on Quorvale.exe | tee log; echo \"status ${PIPESTATUS[*]}\"");
+    ASSERT_TRUE(waitAfterMark("sibling\r\n"));
+    bash_->type("\x03");
+    EXPECT_TRUE(waitAfterMark("status 0 0\r\n"));
+    EXPECT_EQ(readFile(dir_ / "log"), "sibling\nback\n");
+}
+
+TEST_F(RunInPlace, CtrlZInTheProgramStopsTheJobAndFgGoesOnWithIt) {
+    startBash();
+    run("./probe start-then-go-on Quorvale.exe | tee log");
+    ASSERT_TRUE(waitAfterMark("sibling\r\n"));
+    stopWithCtrlZ();
+    run("fg");
+    // Typed once bash has given the job the terminal with its modes (a line read, with echo).
+    ASSERT_TRUE(
+        bash_->waitForModes([](const termios& modes) { return (modes.c_lflag & (ICANON | ECHO)) == (ICANON | ECHO); }));
+    bash_->type("hi\r");
+    EXPECT_TRUE(waitAfterMark("back\r\n"));
+    run("echo \"status $?\"");
+    EXPECT_TRUE(waitAfterMark("status 0\r\n"));
+    EXPECT_EQ(readFile(dir_ / "log"), "sibling\ngot hi\nback\n");
+}
+
+// Keys kept by the caller (typed during a wait, kept when a box appeared) reach the program that takes the
+// terminal over, before what is typed later: after a handover and when the caller goes on.
+TEST_F(RunInPlace, KeptKeysReachTheNextProgramInOrder) {
+    makeExecutable(dir_ / "Quorvale", "exec \"$(dirname \"$0\")/probe\" read\n");
+    for (const char* scene : {"kept-then-start-then-end", "kept-then-start-then-go-on"}) {
+        SCOPED_TRACE(scene);
+        startBash();
+        run(std::string("./probe ") + scene + " Quorvale.exe");
+        ASSERT_TRUE(waitAfterMark("ready\r\n"));
+        bash_->type("ab");
+        ASSERT_TRUE(waitAfterMark(u8"[确定]"));
+        // A moment for the box to start reading its keys: a key before that would stay kept as well.
+        bash_->waitFor("\x01never", 200, from_);
+        bash_->type("\r");
+        ASSERT_TRUE(waitAfterMark(kClearForStart + "ab"));
+        bash_->type("c\r\x04");
+        EXPECT_TRUE(waitAfterMark("hex:616263\r\neof\r\n"));
+        EXPECT_TRUE(waitAfterMark("$ "));
+    }
+}
+
+// Start routes that fail pass to the next: a stale tmux (its command exits 1) or a display without a
+// terminal program both lead to the Shell running here, on a cleared screen; Ctrl+C ends only it.
+struct RouteCase {
+    const char* name;
+    Environment environment;
+    const char* tmuxStub;  // the script of the tmux found in PATH; null for none
+};
+
+class StartRoutes : public RunInPlace, public ::testing::WithParamInterface<RouteCase> {};
+
+TEST_P(StartRoutes, FailingRoutePassesToThisTerminal) {
+    const RouteCase& c = GetParam();
+    fs::remove(dir_ / "Quorvale");
+    fs::create_symlink(kShell, dir_ / "Quorvale");
+    fs::create_directory(dir_ / "stubs");
+    if (c.tmuxStub != nullptr) makeExecutable(dir_ / "stubs" / "tmux", c.tmuxStub);
+    Environment environment = c.environment;
+    environment["PATH"] = (dir_ / "stubs").string() + ":/usr/bin:/bin";
+    startBash(environment);
+    run("./probe start-then-go-on Quorvale.exe");
+    ASSERT_TRUE(waitAfterMark(kClearForStart));
+    mark();
+    ASSERT_TRUE(waitAfterMark(u8"A.我是新用户", kShellMs));
+    bash_->type("\x03");
+    EXPECT_TRUE(waitAfterMark("back\r\n"));
+    EXPECT_TRUE(lacksText(bash_->output(), u8"无法"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, StartRoutes,
+                         ::testing::Values(RouteCase{"StaleTmux",
+                                                     {{"TMUX", "/tmp/quorvale-gone/default,1,0"}},
+                                                     "echo 'no server running' >&2; exit 1\n"},
+                                           RouteCase{"DisplayWithoutTerminalProgram", {{"DISPLAY", ":0"}}, nullptr}),
+                         caseName<RouteCase>);
+
+// Every route failing (and no terminal for the keys): the box names each route's failure.
+TEST_F(RunInPlace, EveryRouteFailingIsReportedRouteByRoute) {
+    fs::create_directory(dir_ / "stubs");
+    makeExecutable(dir_ / "stubs" / "tmux", "exit 1\n");
+    makeExecutable(dir_ / "stubs" / "x-terminal-emulator", "exit 2\n");
+    const PipeRun run =
+        runWithPipes({"/usr/bin/env", "TMUX=/tmp/quorvale-gone/default,1,0", "DISPLAY=:0",
+                      "PATH=" + (dir_ / "stubs").string(), (dir_ / "probe").string(), "start", "Quorvale.exe"},
+                     "");
+    EXPECT_TRUE(hasText(run.output, u8"无法启动:\nQuorvale.exe\ntmux:退出码 1\nx-terminal-emulator:退出码 2\n"));
+}
+
+}  // namespace
+}  // namespace quorvale::pty
