@@ -609,7 +609,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, StartInThisTerminalThenGoOn,
 
 // The real programs on a plain terminal: the name and the launch number typed during the loading
 // animation, then the Shell's opening in the same process on the same terminal. Slow: the Launcher's
-// animation and greeting take about fifteen seconds.
+// animation and greeting and the Shell's opening take about twenty-three seconds, so the test is labelled
+// slow (tests/pty/CMakeLists.txt) and `ctest -LE slow` leaves it out.
 TEST(PlainTerminalHandover, LauncherItemOneRunsTheShellOnTheSameTerminal) {
     constexpr int kLongMs = 30000;
     PtySession launcher({kLauncher});
