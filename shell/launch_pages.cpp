@@ -9,6 +9,7 @@ namespace quorvale::shell {
 namespace {
 
 constexpr std::string_view kInstallerPath = "/download/Quorvalevovaz226.5-安装向导.exe";
+constexpr int kWrongChoiceMs = 3000;  // "出错了,3秒后返回主城", before the way back
 
 PageEnd backToPrompt(Shell& sh) {
     clearToMenu(sh);
@@ -44,7 +45,7 @@ PageEnd sideTownPage(Shell& sh) {
         sh.con.command("start aQuillabyMusic.mp3");
     } else {
         sh.con.write("出错了,3秒后返回主城\n");
-        sh.con.sleep(3000);
+        sh.con.sleep(kWrongChoiceMs);
     }
     return backToPrompt(sh);
 }

@@ -10,6 +10,8 @@ namespace quorvale::shell {
 namespace {
 
 constexpr std::string_view kStudioLine = "Talvyr工作室 x vossmere研发室\n";
+constexpr int kVersionShownMs = 3000;  // the logo and version number, before the first choice
+constexpr int kExploreShownMs = 1000;  // "开始探索世界吧!", before the new user's first screen
 
 void returningUser(Shell& sh) {
     sh.con.write("输入数据压缩码\n");
@@ -55,7 +57,7 @@ void start(Shell& sh) {
     studioCredit(sh.con);
     studioLogo(sh.con);
     sh.con.write("       " + sh.banben + "       \n");
-    sh.con.sleep(3000);
+    sh.con.sleep(kVersionShownMs);
     sh.con.command("cls");
     sh.con.write(std::string(kStudioLine) + "A.我是新用户\nB.我是老用户\n");
     const char SETINGH = readChar(sh.con.in());
@@ -74,7 +76,7 @@ void newUserIntro(Shell& sh) {
     sh.stu.name = readWord(sh.con.in());
     sh.con.command("cls");
     sh.con.write("开始探索世界吧!\n");
-    sh.con.sleep(1000);
+    sh.con.sleep(kExploreShownMs);
     UI(sh, 1);
     sh.con.command("cls");
     pinata(sh, 2, 200, 10, 0);

@@ -9,6 +9,8 @@ namespace quorvale::shell {
 
 namespace {
 
+constexpr int kPreparingMs = 1000;  // "正在准备...", before standby is ready
+
 // Day mode or dark mode; any other choice is refused and the colours stay.
 void generalOptions(Shell& sh) {
     sh.con.command("cls");
@@ -92,7 +94,7 @@ PageEnd standbyPage(Shell& sh) {
     pageTitle(sh, "待机");
     sh.con.command("cls");
     sh.con.write("正在准备...\n");
-    sh.con.sleep(1000);
+    sh.con.sleep(kPreparingMs);
     sh.con.command("cls");
     sh.con.write("准备就绪!\n");
     sh.con.command("pause");
