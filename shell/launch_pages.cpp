@@ -60,7 +60,7 @@ PageEnd remoteUpdatePage(Shell& sh) {
         "2.国外渠道-手动更新\n"
         "3.国内渠道-自动更新(Windows7+)\n"
         "4.国外渠道-自动更新(Windows7+)\n");
-    const std::int32_t gxqd = readInt(sh.con.in());
+    const std::int32_t gxqd = readInt(sh.con.in());  // the update channel and way, 1 to 4
     switch (gxqd) {
     case 1:
         sh.con.command("start " + installerAddress(sh.settings.domesticSiteHost));

@@ -38,11 +38,13 @@ void firstRunChoices(Shell& sh) {
     sh.con.write(std::string(kStudioLine) + "让我们来完成设置!\n");
     pauseAndClear(sh);
 
+    // The display style chosen: A 1.0, B 2.0.
     const char seec = firstRunChoice(sh, "选择显示:\nA.Pendrel1.0\nB.Pendrel2.0\n", "显示设置");
     if (seec == 'A') sh.sz.Pendrel = 1.0f;
     if (seec == 'B') sh.sz.Pendrel = 2.0f;
     pauseAndClear(sh);
 
+    // The UI generation chosen: A the first, B the second.
     const char uic = firstRunChoice(sh, "选择UI:\nA.第1代Orbel(Talvyr出品)\nB.第2代Orbel(Talvyr出品)\n", "UI设置");
     if (uic == 'A') sh.sz.Orbel = 1;
     if (uic == 'B') sh.sz.Orbel = 2;
@@ -60,7 +62,7 @@ void start(Shell& sh) {
     sh.con.sleep(kVersionShownMs);
     sh.con.command("cls");
     sh.con.write(std::string(kStudioLine) + "A.我是新用户\nB.我是老用户\n");
-    const char SETINGH = readChar(sh.con.in());
+    const char SETINGH = readChar(sh.con.in());  // A a new user, B a returning user with a code
     sh.con.command("cls");
     if (SETINGH == 'B') {
         returningUser(sh);
