@@ -41,7 +41,7 @@ void menuLoop(Guide& g) {
     for (;;) {
         g.console.command("cls");
         sayLines(g, kMenu);
-        const char cdo = readChar(g.console.in());
+        const char cdo = readChar(g.console.in());  // the command letter
         g.console.command("cls");
         switch (cdo) {
         case 'A':

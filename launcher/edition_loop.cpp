@@ -66,7 +66,7 @@ void editionLoop(Launcher& l) {
         title(l);
         const Edition& edition = chosenEdition(l.xuan);
         launchScreen(l, edition);
-        const int cdo = readInt(l.con.in());
+        const int cdo = readInt(l.con.in());  // the number typed on the launch screen
         if (remainderOne(cdo)) {
             l.con.command(edition.launchCommand);
             return;

@@ -11,6 +11,8 @@ namespace {
 
 // The blank lines of the greeting screens hold seven blanks each.
 constexpr std::string_view kBlankLine = "       \n";
+constexpr int kSlideStepMs = 500;       // between two positions of a sliding text
+constexpr int kGreetingShownMs = 1000;  // the greeting at its top position, before the screen is cleared
 
 // Clears the screen and writes `text` between `above` and `below` blank lines.
 void slide(Console& con, int above, std::string_view text, int below) {
@@ -26,20 +28,20 @@ void slide(Console& con, int above, std::string_view text, int below) {
 
 void welcome(Launcher& l) {
     slide(l.con, 4, "用户名:\n", 0);
-    l.con.sleep(500);
+    l.con.sleep(kSlideStepMs);
     slide(l.con, 3, "用户名:\n", 1);
-    l.con.sleep(500);
+    l.con.sleep(kSlideStepMs);
     // The cursor waits right after the colon; blank lines typed before the name are skipped.
     slide(l.con, 2, "用户名:", 0);
     l.name = readWord(l.con.in());
 
     const std::string greeting = "你好, " + l.name + " !\n";
     slide(l.con, 4, greeting, 0);
-    l.con.sleep(500);
+    l.con.sleep(kSlideStepMs);
     slide(l.con, 3, greeting, 1);
-    l.con.sleep(500);
+    l.con.sleep(kSlideStepMs);
     slide(l.con, 2, greeting, 2);
-    l.con.sleep(1000);
+    l.con.sleep(kGreetingShownMs);
     l.con.command("cls");
 }
 

@@ -5,11 +5,18 @@
 
 namespace quorvale::shell {
 
+namespace {
+
+constexpr int kCachingMs = 1000;  // "正在缓存...", before the code to save
+constexpr int kSyncingMs = 500;   // "正在同步云端服务器...", before the help box
+
+}  // namespace
+
 PageEnd closePage(Shell& sh) {
     pageTitle(sh, "关闭");
     sh.con.command("cls");
     sh.con.write("正在缓存...\n");
-    sh.con.sleep(1000);
+    sh.con.sleep(kCachingMs);
     sh.con.command("cls");
     showCodeToSave(sh, "数据压缩码可帮助你下次恢复数据,请保存好");
     return PageEnd::EndProgram;
@@ -18,7 +25,7 @@ PageEnd closePage(Shell& sh) {
 PageEnd helpPage(Shell& sh) {
     pageTitle(sh, "帮助");
     sh.con.write("正在同步云端服务器...\n");
-    sh.con.sleep(500);
+    sh.con.sleep(kSyncingMs);
     sh.con.box(
         "Quorvale是一个可以进行很多事情的软件!\n其功能包括但不限于学习、玩乐!\n1.0版本可以进行简单的操作\n2."
         "0更好用\n后续尽情期待...",

@@ -49,7 +49,7 @@ int commandLoop(Shell& sh) {
     try {
         for (;;) {
             sh.con.write("我下一步要(填入指令):");
-            const char cdo = readChar(sh.con.in());
+            const char cdo = readChar(sh.con.in());  // the command letter
             if (dispatch(sh, cdo) == PageEnd::EndProgram) return 0;
         }
     } catch (const InputEnded&) {

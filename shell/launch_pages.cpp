@@ -9,6 +9,7 @@ namespace quorvale::shell {
 namespace {
 
 constexpr std::string_view kInstallerPath = "/download/Quorvalevovaz226.5-安装向导.exe";
+constexpr int kWrongChoiceMs = 3000;  // "出错了,3秒后返回主城", before the way back
 
 PageEnd backToPrompt(Shell& sh) {
     clearToMenu(sh);
@@ -44,7 +45,7 @@ PageEnd sideTownPage(Shell& sh) {
         sh.con.command("start aQuillabyMusic.mp3");
     } else {
         sh.con.write("出错了,3秒后返回主城\n");
-        sh.con.sleep(3000);
+        sh.con.sleep(kWrongChoiceMs);
     }
     return backToPrompt(sh);
 }
@@ -59,7 +60,7 @@ PageEnd remoteUpdatePage(Shell& sh) {
         "2.国外渠道-手动更新\n"
         "3.国内渠道-自动更新(Windows7+)\n"
         "4.国外渠道-自动更新(Windows7+)\n");
-    const std::int32_t gxqd = readInt(sh.con.in());
+    const std::int32_t gxqd = readInt(sh.con.in());  // the update channel and way, 1 to 4
     switch (gxqd) {
     case 1:
         sh.con.command("start " + installerAddress(sh.settings.domesticSiteHost));

@@ -10,6 +10,8 @@ namespace quorvale::shell {
 namespace {
 
 constexpr std::string_view kStudioLine = "Talvyr工作室 x vossmere研发室\n";
+constexpr int kVersionShownMs = 3000;  // the logo and version number, before the first choice
+constexpr int kExploreShownMs = 1000;  // "开始探索世界吧!", before the new user's first screen
 
 void returningUser(Shell& sh) {
     sh.con.write("输入数据压缩码\n");
@@ -36,11 +38,13 @@ void firstRunChoices(Shell& sh) {
     sh.con.write(std::string(kStudioLine) + "让我们来完成设置!\n");
     pauseAndClear(sh);
 
+    // The display style chosen: A 1.0, B 2.0.
     const char seec = firstRunChoice(sh, "选择显示:\nA.Pendrel1.0\nB.Pendrel2.0\n", "显示设置");
     if (seec == 'A') sh.sz.Pendrel = 1.0f;
     if (seec == 'B') sh.sz.Pendrel = 2.0f;
     pauseAndClear(sh);
 
+    // The UI generation chosen: A the first, B the second.
     const char uic = firstRunChoice(sh, "选择UI:\nA.第1代Orbel(Talvyr出品)\nB.第2代Orbel(Talvyr出品)\n", "UI设置");
     if (uic == 'A') sh.sz.Orbel = 1;
     if (uic == 'B') sh.sz.Orbel = 2;
@@ -55,10 +59,10 @@ void start(Shell& sh) {
     studioCredit(sh.con);
     studioLogo(sh.con);
     sh.con.write("       " + sh.banben + "       \n");
-    sh.con.sleep(3000);
+    sh.con.sleep(kVersionShownMs);
     sh.con.command("cls");
     sh.con.write(std::string(kStudioLine) + "A.我是新用户\nB.我是老用户\n");
-    const char SETINGH = readChar(sh.con.in());
+    const char SETINGH = readChar(sh.con.in());  // A a new user, B a returning user with a code
     sh.con.command("cls");
     if (SETINGH == 'B') {
         returningUser(sh);
@@ -74,7 +78,7 @@ void newUserIntro(Shell& sh) {
     sh.stu.name = readWord(sh.con.in());
     sh.con.command("cls");
     sh.con.write("开始探索世界吧!\n");
-    sh.con.sleep(1000);
+    sh.con.sleep(kExploreShownMs);
     UI(sh, 1);
     sh.con.command("cls");
     pinata(sh, 2, 200, 10, 0);

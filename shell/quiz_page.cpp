@@ -62,7 +62,7 @@ PageEnd quizPage(Shell& sh) {
     sh.con.write(problemLine(problem));
     if (problem.jjcc == kDivision) sh.con.box("除法运算无法整除时,去掉小数部分", "Maths", box::kOk);
     sh.con.write("x = ");
-    const std::int32_t ans = readInt(sh.con.in());
+    const std::int32_t ans = readInt(sh.con.in());  // the answer typed for x
 
     if (ans == quizResult(problem)) {
         sh.con.write(sh.stu.name + "赢得了胜利!\n");

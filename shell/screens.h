@@ -32,7 +32,7 @@ void jiazai(Shell& sh);
 // Waiting (x = 1) or settling (x = 2) animation in the UI generation sz.Orbel.
 void UI(Shell& sh, int x);
 
-// Piñata reward screen; adds the amounts to the profile.
+// Piñata reward screen for p_n piñatas; adds the coins, diamonds and score shown to the profile.
 void pinata(Shell& sh, int p_n, std::int32_t coinx, std::int32_t diamondx, std::int32_t scorex);
 
 // Advertisement box, while advertisements are on.

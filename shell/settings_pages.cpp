@@ -9,11 +9,13 @@ namespace quorvale::shell {
 
 namespace {
 
+constexpr int kPreparingMs = 1000;  // "正在准备...", before standby is ready
+
 // Day mode or dark mode; any other choice is refused and the colours stay.
 void generalOptions(Shell& sh) {
     sh.con.command("cls");
     sh.con.write("常规选项\nA......白日模式\nB......深色模式\n请选择\n");
-    const char cd = readChar(sh.con.in());
+    const char cd = readChar(sh.con.in());  // the option chosen
     sh.con.command("cls");
     if (cd == 'A') {
         sh.con.command("color 70");
@@ -35,7 +37,7 @@ void passwordCheck(Shell& sh) {
     bool right = false;
     {
         HiddenInput guard(sh.con);
-        const std::string pawo = readWord(sh.con.in());
+        const std::string pawo = readWord(sh.con.in());  // the password typed
         right = pawo == sh.settings.developerPassword;
     }
     if (right) sh.stu.kaifa = true;
@@ -45,7 +47,7 @@ void passwordCheck(Shell& sh) {
 void developerOptions(Shell& sh) {
     sh.con.command("cls");
     sh.con.write(std::string("开发者选项\nA.广告推荐  ") + (sh.stu.gugao ? "YES" : "NO") + "\n请选择\n");
-    const char cd = readChar(sh.con.in());
+    const char cd = readChar(sh.con.in());  // the option chosen
     sh.con.command("cls");
     if (cd == 'A') sh.stu.gugao = !sh.stu.gugao;
 }
@@ -69,7 +71,7 @@ PageEnd settingsPage(Shell& sh) {
     pageTitle(sh, "设置");
     sh.con.command("cls");
     sh.con.write("A......常规选项\nB......开发者选项(*需要权限)\n请选择\n");
-    const char cc = readChar(sh.con.in());
+    const char cc = readChar(sh.con.in());  // A general options, B developer options
     setting(sh, cc);
     sh.con.command("pause");
     clearToMenu(sh);
@@ -92,7 +94,7 @@ PageEnd standbyPage(Shell& sh) {
     pageTitle(sh, "待机");
     sh.con.command("cls");
     sh.con.write("正在准备...\n");
-    sh.con.sleep(1000);
+    sh.con.sleep(kPreparingMs);
     sh.con.command("cls");
     sh.con.write("准备就绪!\n");
     sh.con.command("pause");

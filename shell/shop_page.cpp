@@ -23,7 +23,7 @@ PageEnd shopPage(Shell& sh) {
     pageTitle(sh, "商店");
     sh.con.command("cls");
     sh.con.write(kShopScreen);
-    const std::int32_t shop_choose = readInt(sh.con.in());
+    const std::int32_t shop_choose = readInt(sh.con.in());  // the item number typed
 
     // The reward is paid before the price is taken.
     if (shop_choose == 1 && sh.shop.diamond >= 2) {

@@ -52,7 +52,7 @@ void signIn(Shell& sh) {
     sh.con.sleep(kRulesMs);
     sh.con.command("cls");
     sh.con.write("用户名:");
-    const std::string newname = readWord(sh.con.in());
+    const std::string newname = readWord(sh.con.in());  // the administrator name typed
     sh.con.write("密码:");
     bool admin = false;
     bool rootAdmin = false;
@@ -88,7 +88,7 @@ PageEnd userPage(Shell& sh) {
     pageTitle(sh, "用户");
     sh.con.command("cls");
     sh.con.write(sh.stu.name + "的个人主页\nA.格式化当前用户\nB.认证为管理员\n下一步操作:\n");
-    const char user_e = readChar(sh.con.in());
+    const char user_e = readChar(sh.con.in());  // A format, B sign in as administrator
     sh.con.command("cls");
     if (user_e == 'A') {
         format(sh);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/shell_fixture.h"
+#include "tests/text_match.h"
 
 namespace quorvale::testing {
 namespace {
@@ -70,8 +71,8 @@ TEST(ChatPage, AnswersOnlyWholeByteEqualQuestions) {
         const std::string visit = std::string(kPrompt) + beforeTheQuestion() + c.answer + "[pause][cls]" + header(2) +
                                   kPrompt + "[title Quorvale - 关闭]";
         const std::string t = run.transcript();
+        EXPECT_TRUE(hasText(t, visit)) << c.question;
         const std::size_t at = t.find(visit);
-        EXPECT_NE(at, std::string::npos) << c.question;
         if (at == std::string::npos) continue;
         const std::size_t answerAt = at + std::string(kPrompt).size() + beforeTheQuestion().size();
         const std::string shown = t.substr(answerAt, c.answer.size());
@@ -94,7 +95,7 @@ TEST(ChatPage, QuestionTypedAheadOnTheCommandLine) {
     };
     for (const auto& c : cases) {
         ShellRun run(newUser("Tom", 'A', 'A', std::string(c.line) + "\n"));
-        EXPECT_NE(run.transcript().find(beforeTheQuestion() + c.answer + "[pause]"), std::string::npos) << c.line;
+        EXPECT_TRUE(hasText(run.transcript(), beforeTheQuestion() + c.answer + "[pause]")) << c.line;
         EXPECT_EQ(run.count("[box 警告|没有这个选项!]"), c.refusals) << c.line;
         EXPECT_EQ(run.count("[title Quorvale - Halvex网]"), 1) << c.line;
     }

@@ -6,6 +6,7 @@
 
 #include "shell/screens.h"
 #include "tests/shell_fixture.h"
+#include "tests/text_match.h"
 
 namespace quorvale::testing {
 namespace {
@@ -101,7 +102,7 @@ TEST(CrashPage, ScreenBoxCodeSaveLoadingThenAFreshShell) {
     ASSERT_GE(t.size(), crash.size());
     EXPECT_EQ(t.substr(t.size() - crash.size()), crash);
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.count("[title Quorvale - 关闭]"), 0);
+    EXPECT_TRUE(lacksText(run.transcript(), "[title Quorvale - 关闭]"));
 
     // The error box carries the error icon; the save box none.
     std::vector<unsigned> types;

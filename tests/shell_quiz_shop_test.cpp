@@ -9,6 +9,7 @@
 #include "shell/pages.h"
 #include "shell/quiz.h"
 #include "tests/shell_fixture.h"
+#include "tests/text_match.h"
 
 namespace quorvale::testing {
 namespace {
@@ -161,9 +162,10 @@ TEST(QuizPage, AnswersForEveryOperator) {
         EXPECT_EQ(worked(visit.problem()), shell::quizResult(expected)) << c.what;
         EXPECT_EQ(visit.sh.stu.score, c.wins ? 50 : 0) << c.what;
         const std::string t = visit.transcript();
-        EXPECT_EQ(t.find("Tom赢得了胜利!\n") != std::string::npos, c.wins) << c.what;
+        EXPECT_TRUE(c.wins ? hasText(t, "Tom赢得了胜利!\n") : lacksText(t, "Tom赢得了胜利!\n")) << c.what;
         EXPECT_EQ(visit.con.commands().size(), c.wins ? 6u : 4u) << c.what;  // the header twice after a win
-        EXPECT_EQ(t.find("[box Maths|") != std::string::npos, expected.jjcc == shell::kDivision) << c.what;
+        EXPECT_TRUE(expected.jjcc == shell::kDivision ? hasText(t, "[box Maths|") : lacksText(t, "[box Maths|"))
+            << c.what;
     }
 }
 
@@ -235,7 +237,7 @@ TEST(AssetsPage, SettlesInTheUserGenerationThenShowsTheAssets) {
 
 TEST(AssetsPage, NewUserHasTheWelcomePinata) {
     const ShellRun run(newUser("Ann", 'A', 'A', "E\n"));
-    EXPECT_NE(run.transcript().find("Ann的分数是:0\nAnn的金币是:200\nAnn的钻石是:10\n"), std::string::npos);
+    EXPECT_TRUE(hasText(run.transcript(), "Ann的分数是:0\nAnn的金币是:200\nAnn的钻石是:10\n"));
 }
 
 // --- Shop ---------------------------------------------------------------------------------------

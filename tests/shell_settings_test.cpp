@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/shell_fixture.h"
+#include "tests/text_match.h"
 
 namespace quorvale::testing {
 namespace {
@@ -30,7 +31,7 @@ TEST(SettingsPage, GeneralOptionsAndOtherChoices) {
     };
     for (const auto& c : cases) {
         ShellRun run(newUser("Tom", 'A', 'A', std::string("H\n") + c.typed));
-        EXPECT_NE(run.transcript().find(settingsVisit(c.middle)), std::string::npos) << c.typed;
+        EXPECT_TRUE(hasText(run.transcript(), settingsVisit(c.middle))) << c.typed;
     }
 }
 
@@ -38,13 +39,12 @@ TEST(SettingsPage, PasswordCheckScreens) {
     const std::string boxes = "[box 开发者模式|你没有权限!] -> OK[box 安全验证|你需要键入密码!] -> ";
     ShellRun right(newUser("Tom", 'A', 'A', kUnlock + "H\nB\n"), {kOk});
     // Nothing shows that the password was right; the options open at the next visit.
-    EXPECT_NE(right.transcript().find(settingsVisit(boxes + "OK密码?\n[hide input][show input]") + kSettingsMenu +
-                                      "[cls]开发者选项\nA.广告推荐  YES\n请选择\n"),
-              std::string::npos);
+    EXPECT_TRUE(hasText(right.transcript(), settingsVisit(boxes + "OK密码?\n[hide input][show input]") + kSettingsMenu +
+                                                "[cls]开发者选项\nA.广告推荐  YES\n请选择\n"));
 
     ShellRun cancelled(newUser("Tom", 'A', 'A', "H\nB\n"), {kCancel});
-    EXPECT_NE(cancelled.transcript().find(settingsVisit(boxes + "Cancel")), std::string::npos);
-    EXPECT_EQ(cancelled.count("密码?"), 0);
+    EXPECT_TRUE(hasText(cancelled.transcript(), settingsVisit(boxes + "Cancel")));
+    EXPECT_TRUE(lacksText(cancelled.transcript(), "密码?"));
 }
 
 struct PasswordCase {
@@ -101,10 +101,9 @@ TEST(SettingsPage, AdvertisementSwitch) {
 
 TEST(Flashlight, AlwaysEndsInDarkMode) {
     ShellRun run(newUser("Tom", 'A', 'A', "H\nA\nA\nI\n"));
-    EXPECT_NE(
-        run.transcript().find(std::string(kPrompt) + "[title Quorvale - 手电筒][cls][color 7f][pause][cls][color 07]" +
-                              header(1) + kPrompt),
-        std::string::npos);
+    EXPECT_TRUE(hasText(
+        run.transcript(),
+        std::string(kPrompt) + "[title Quorvale - 手电筒][cls][color 7f][pause][cls][color 07]" + header(1) + kPrompt));
     const std::vector<std::string> commands = run.con.commands();
     std::vector<std::string> colours;
     for (const std::string& c : commands) {
@@ -120,8 +119,7 @@ const std::string kHumanCheck = "[box 人机验证|我是人类?\n(确定 = 是,
 
 TEST(Standby, HumanCheck) {
     ShellRun human(newUser("Tom", 'A', 'A', "G\nB\n"), {kOk});
-    EXPECT_NE(human.transcript().find(kStandby + kAdvert + kHumanCheck + "OK[cls]" + header(1) + kPrompt),
-              std::string::npos);
+    EXPECT_TRUE(hasText(human.transcript(), kStandby + kAdvert + kHumanCheck + "OK[cls]" + header(1) + kPrompt));
     EXPECT_EQ(human.lastCodeLine(), "数据压缩码:Tom 200 10 0 0 0 1 1 0 1");
 
     // Refused: the Shell ends at once, without a code line and without reading on.
@@ -148,8 +146,8 @@ TEST(Standby, HumanCheckNobodyCouldBeAskedKeepsTheProfile) {
 
 TEST(Standby, NoAdvertisementWhileTheyAreOff) {
     ShellRun run(newUser("Tom", 'A', 'A', kUnlock + "H\nB\nA\nG\n"), {kOk, kOk});
-    EXPECT_NE(run.transcript().find(kStandby + kHumanCheck + "OK"), std::string::npos);
-    EXPECT_EQ(run.count(kAdvert), 0);
+    EXPECT_TRUE(hasText(run.transcript(), kStandby + kHumanCheck + "OK"));
+    EXPECT_TRUE(lacksText(run.transcript(), kAdvert));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "shell/screens.h"
 #include "shell/studio.h"
 #include "tests/shell_fixture.h"
+#include "tests/text_match.h"
 
 namespace quorvale::testing {
 namespace {
@@ -56,7 +57,7 @@ TEST(ShellStartUp, OnlyUpperCaseBAsksForTheCode) {
     for (const char* choice : {"b", "A", "x", "1"}) {
         ShellRun run(std::string(choice) + "\nA\nA\nTom\n");
         EXPECT_EQ(run.count("让我们来完成设置!"), 1) << choice;
-        EXPECT_EQ(run.count("输入数据压缩码"), 0) << choice;
+        EXPECT_TRUE(lacksText(run.transcript(), "输入数据压缩码")) << choice;
     }
 }
 
@@ -207,7 +208,7 @@ TEST(CommandLoop, NameOfTwoWordsFeedsTheLoop) {
                              "[box Help|Quorvale是一个可以进行很多事情的软件!\n其功能包括但不限于学习、玩乐!\n"
                              "1.0版本可以进行简单的操作\n2.0更好用\n后续尽情期待...] -> OK[cls]" +
                              header(1) + kPrompt;
-    EXPECT_NE(t.find(help), std::string::npos);
+    EXPECT_TRUE(hasText(t, help));
 }
 
 TEST(CommandLoop, LettersThatNameNoPageAreRefusedAndTheLoopGoesOn) {
@@ -266,7 +267,7 @@ TEST(Failure, InTheCommandLoopWritesTheCodeLineFirstDuringTheOpeningNone) {
         ASSERT_GE(screen.size(), end.size()) << screen;
         EXPECT_EQ(screen.substr(screen.size() - end.size()), end) << c.input;
         if (end.empty()) {
-            EXPECT_EQ(screen.find("数据压缩码"), std::string::npos) << c.input;
+            EXPECT_TRUE(lacksText(screen, "数据压缩码")) << c.input;
         }
     }
 }

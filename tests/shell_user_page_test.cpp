@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/shell_fixture.h"
+#include "tests/text_match.h"
 
 namespace quorvale::testing {
 namespace {
@@ -14,8 +15,7 @@ std::string userMenu(const std::string& name = "Tom") {
 TEST(UserPage, OtherChoicesAreRefused) {
     for (const char* typed : {"a", "b", "X", "1"}) {
         ShellRun run(newUser("Tom", 'A', 'A', std::string("O\n") + typed + "\n"));
-        EXPECT_NE(run.transcript().find(userMenu() + "[box 警告|没有这个选项!] -> OK" + header(1) + kPrompt),
-                  std::string::npos)
+        EXPECT_TRUE(hasText(run.transcript(), userMenu() + "[box 警告|没有这个选项!] -> OK" + header(1) + kPrompt))
             << typed;
     }
 }
@@ -34,9 +34,8 @@ const std::string kProgress =
 
 TEST(Format, ConfirmedProgressAndCompletion) {
     ShellRun run(newUser("Tom", 'A', 'A', "O\nA\nB\n"), {kOk});
-    EXPECT_NE(run.transcript().find(userMenu() + "[box 格式化|是否格式化?] -> OK" + kProgress +
-                                    "[box 格式化|格式化完毕!] -> OK" + header(1) + kPrompt),
-              std::string::npos);
+    EXPECT_TRUE(hasText(run.transcript(), userMenu() + "[box 格式化|是否格式化?] -> OK" + kProgress +
+                                              "[box 格式化|格式化完毕!] -> OK" + header(1) + kPrompt));
     // The name and the unread messages stay.
     EXPECT_EQ(run.lastCodeLine(), "数据压缩码:Tom 0 0 0 0 0 0 0 0 0");
     std::vector<unsigned> types;
@@ -48,8 +47,7 @@ TEST(Format, ConfirmedProgressAndCompletion) {
 
 TEST(Format, CancelChangesNothing) {
     ShellRun run(newUser("Tom", 'A', 'A', "H\nB\n6157\nO\nA\nB\n"), {kOk, kCancel});
-    EXPECT_NE(run.transcript().find(userMenu() + "[box 格式化|是否格式化?] -> Cancel" + header(1) + kPrompt),
-              std::string::npos);
+    EXPECT_TRUE(hasText(run.transcript(), userMenu() + "[box 格式化|是否格式化?] -> Cancel" + header(1) + kPrompt));
     EXPECT_EQ(run.lastCodeLine(), "数据压缩码:Tom 200 10 0 1 0 1 1 0 1");
 }
 
@@ -135,9 +133,9 @@ TEST(SignIn, NamesAndPasswordsComeFromTheSettings) {
     s.rootAdminPassword = "same";
     ShellRun run(newUser("Tom", 'A', 'A', "O\nB\nBob same\nO\nB\nQELT qurel\nB\n"), {}, s);
     // The same word for both passwords: both announcements, each with its wait; the root suffix wins.
-    EXPECT_NE(run.transcript().find("你被认证为管理员!\n3秒后回到主城\n[sleep 3000]你被认证为根管理员!\n"
-                                    "3秒后回到主城\n[sleep 3000][cls]"),
-              std::string::npos);
+    EXPECT_TRUE(hasText(run.transcript(),
+                        "你被认证为管理员!\n3秒后回到主城\n[sleep 3000]你被认证为根管理员!\n"
+                        "3秒后回到主城\n[sleep 3000][cls]"));
     EXPECT_EQ(run.count("用户名或密码错误!"), 1);  // the built-in defaults do not sign in
     EXPECT_EQ(run.lastCodeLine(), "数据压缩码:Bob-RootAdmin 200 10 0 0 0 1 1 0 1");
 }

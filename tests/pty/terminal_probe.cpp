@@ -1,4 +1,5 @@
 // Probe for the pty tests: drives the terminal backend through one scripted scene chosen by argv[1].
+#include <sys/ioctl.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -138,10 +139,24 @@ int readSecret(Console& console) {
     return 0;
 }
 
+// Bytes typed on the terminal and not read yet.
+int typedBytesWaiting() {
+    int count = 0;
+    return ioctl(STDIN_FILENO, FIONREAD, &count) == 0 ? count : 0;
+}
+
+// A wait the test types into: short waits until its keys are on the terminal, unread (the test sees the
+// line written before it and then types), or five seconds at most when no key comes.
+void waitForTypedKeys(Console& console) {
+    constexpr int kStepMs = 10;
+    constexpr int kLongestMs = 5000;
+    for (int waited = 0; waited < kLongestMs && typedBytesWaiting() == 0; waited += kStepMs) console.sleep(kStepMs);
+}
+
 // An animation's wait, then a prompt: keys typed during the wait belong to the prompt.
 int readAfterWait(Console& console) {
     console.write("loading\n");
-    console.sleep(400);
+    waitForTypedKeys(console);
     console.write("name:");
     console.write("hex:" + hex(quorvale::readWord(console.in())) + "\n");
     return 0;
@@ -150,7 +165,7 @@ int readAfterWait(Console& console) {
 // A box that appears after a wait, then a read: a key typed during the wait is for the read.
 int boxAfterWait(Console& console) {
     console.write("ready\n");
-    console.sleep(400);
+    waitForTypedKeys(console);
     const int answer = askBox(console, quorvale::box::kOkCancel);
     console.write("hex:" + hex(quorvale::readWord(console.in())) + "\n");
     return answer;

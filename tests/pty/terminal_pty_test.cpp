@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "../text_match.h"
 #include "case_name.h"
 #include "pty_session.h"
 
@@ -22,6 +23,8 @@ namespace quorvale::pty {
 namespace {
 
 namespace fs = std::filesystem;
+using quorvale::testing::hasText;
+using quorvale::testing::lacksText;
 
 // The probe's path as the file system spells it (UTF-8), not as a GBK literal.
 const std::string kProbe = u8"" QUORVALE_PROBE_PATH;
@@ -99,8 +102,8 @@ TEST(TerminalPacing, WaitsInARowAddUp) {
     PtySession probe({kProbe, "wait-twice"});
     EXPECT_EQ(exitCode(probe.waitExit()), 0);
     const std::string& output = probe.output();
+    ASSERT_TRUE(hasText(output, "waited:"));
     const std::size_t waited = output.find("waited:");
-    ASSERT_NE(waited, std::string::npos) << output;
     EXPECT_GE(std::stoi(output.substr(waited + 7)), 200) << output;
 }
 
@@ -140,7 +143,7 @@ TEST_P(TerminalBox, AnswersByKey) {
     ASSERT_TRUE(probe.waitFor(kOkButton));
     probe.type(c.keys);
     EXPECT_EQ(exitCode(probe.waitExit()), c.answer);
-    EXPECT_NE(probe.output().find(c.answer == 1 ? "answer:OK" : "answer:Cancel"), std::string::npos);
+    EXPECT_TRUE(hasText(probe.output(), c.answer == 1 ? "answer:OK" : "answer:Cancel"));
     expectModesRestored(probe);
 }
 
@@ -158,14 +161,14 @@ TEST(TerminalBoxDrawing, FrameWithCaptionTextAndButtonsIsDrawnThenErased) {
     ASSERT_TRUE(probe.waitFor(u8"\033[7m[确定]\033[27m"));  // drawn last: OK in focus
     const std::string drawn = probe.output();
     for (const char* part : {u8"+- 标题 -", u8"|  (?) 第一行", u8"|      第二行", u8"[确定] [取消]"}) {
-        EXPECT_NE(drawn.find(part), std::string::npos) << part;
+        EXPECT_TRUE(hasText(drawn, part));
     }
     probe.type("\r");
     EXPECT_EQ(exitCode(probe.waitExit()), 1);
     // Back to the saved cursor, everything below erased, the cursor shown again; then the program goes on.
     const std::string rest = probe.output().substr(drawn.size());
     EXPECT_EQ(rest.rfind("\0338\r\033[J\0338\033[?25h", 0), 0u) << rest;
-    EXPECT_NE(rest.find("answer:OK"), std::string::npos);
+    EXPECT_TRUE(hasText(rest, "answer:OK"));
 }
 
 TEST(TerminalBoxDrawing, TerminalGoneWhileWaitingCountsAsCancel) {
@@ -181,7 +184,7 @@ TEST(TerminalSecret, TypedWordIsNotShownAndALineEndFollows) {
     ASSERT_TRUE(probe.waitForModes(echoOff));
     probe.type("hunter2\n");
     EXPECT_TRUE(probe.waitFor("secret:\r\nhex:68756E74657232\r\n"));
-    EXPECT_EQ(probe.output().find("hunter2"), std::string::npos);
+    EXPECT_TRUE(lacksText(probe.output(), "hunter2"));
     EXPECT_EQ(exitCode(probe.waitExit()), 0);
     expectModesRestored(probe);
 }
@@ -225,7 +228,7 @@ TEST_P(TerminalRestore, SignalRestoresModesAndColoursAndEndsTheProgramBySignal) 
     ASSERT_TRUE(WIFSIGNALED(status)) << status;
     EXPECT_EQ(WTERMSIG(status), c.signal);
     expectModesRestored(probe);
-    EXPECT_NE(probe.output().find(kResetScreen, probe.output().find("ready")), std::string::npos);
+    EXPECT_TRUE(hasText(probe.output(), kResetScreen, probe.output().find("ready")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, TerminalRestore,
@@ -370,16 +373,16 @@ TEST_P(TerminalStart, ReachesTheHelperWithoutAShellAndLeavesNoChild) {
     if (c.boxText != nullptr) {
         // The box stays until it is answered.
         ASSERT_TRUE(probe.waitFor(kOkButton)) << probe.output();
-        EXPECT_NE(probe.output().find(c.boxText), std::string::npos) << probe.output();
+        EXPECT_TRUE(hasText(probe.output(), c.boxText));
         EXPECT_FALSE(probe.waitFor("no-children", 200));
         probe.type(" ");
         EXPECT_EQ(exitCode(probe.waitExit()), 0);
-        EXPECT_NE(probe.output().find("no-children"), std::string::npos);
+        EXPECT_TRUE(hasText(probe.output(), "no-children"));
         EXPECT_FALSE(fs::exists(dir_ / "argv.txt"));
         return;
     }
     EXPECT_EQ(exitCode(probe.waitExit()), 0);
-    EXPECT_NE(probe.output().find("no-children"), std::string::npos);
+    EXPECT_TRUE(hasText(probe.output(), "no-children"));
     std::vector<std::string> expected;
     for (std::string argument : c.arguments) {
         if (argument.rfind("{dir}", 0) == 0) argument.replace(0, 5, dir_.string());
@@ -517,11 +520,11 @@ TEST(TerminalBoxRedirected, BoxIsDrawnAndAnsweredOnTheTerminalWhileOutputGoesToA
     const std::string file = (fs::temp_directory_path() / ("quorvale-box-" + std::to_string(getpid()))).string();
     PtySession probe(withOutputTo(file, {kProbe, "box"}));
     ASSERT_TRUE(probe.waitFor(kOkCancelButtons));
-    EXPECT_NE(probe.output().find(u8"第一行"), std::string::npos);
+    EXPECT_TRUE(hasText(probe.output(), u8"第一行"));
     probe.type("y");
     EXPECT_EQ(exitCode(probe.waitExit()), 1);
     EXPECT_EQ(readFile(file), "answer:OK\n");
-    EXPECT_EQ(probe.output().find("answer"), std::string::npos);
+    EXPECT_TRUE(lacksText(probe.output(), "answer"));
     expectModesRestored(probe);
     fs::remove(file);
 }
@@ -537,8 +540,8 @@ TEST(TerminalFailure, AnEscapingErrorRestoresTheTerminalThenReportsOneLine) {
     EXPECT_EQ(exitCode(probe.waitExit()), 1);
     expectModesRestored(probe);
     const std::string& output = probe.output();
+    ASSERT_TRUE(hasText(output, kResetScreen, output.find("ready")));
     const std::size_t reset = output.find(kResetScreen, output.find("ready"));
-    ASSERT_NE(reset, std::string::npos) << output;
     EXPECT_EQ(output.substr(reset + kResetScreen.size()), "terminal_probe: ended by an error: probe failure\r\n");
 }
 
@@ -589,11 +592,11 @@ TEST_P(StartInThisTerminalThenGoOn, StartedProgramGetsTheTerminalAsFoundThenTheC
     ASSERT_TRUE(probe.waitFor("back\r\n")) << probe.output();
     EXPECT_EQ(exitCode(probe.waitExit()), 0);
     const std::string& output = probe.output();
-    EXPECT_EQ(output.find("got hi") != std::string::npos, c.finished) << output;
+    EXPECT_TRUE(c.finished ? hasText(output, "got hi") : lacksText(output, "got hi"));
     // Handed over with colours, cursor and title reset and the screen cleared; taken back with title and
     // colours set again.
-    EXPECT_NE(output.find("\033[0m\033[?25h\033[23;0t" + kClearForStart + "sibling\r\n"), std::string::npos) << output;
-    EXPECT_NE(output.find("\033[22;0t\033]2;T\a\033[97;44mback\r\n"), std::string::npos) << output;
+    EXPECT_TRUE(hasText(output, "\033[0m\033[?25h\033[23;0t" + kClearForStart + "sibling\r\n"));
+    EXPECT_TRUE(hasText(output, "\033[22;0t\033]2;T\a\033[97;44mback\r\n"));
     expectModesRestored(probe);
 }
 
@@ -604,7 +607,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, StartInThisTerminalThenGoOn,
 
 // The real programs on a plain terminal: the name and the launch number typed during the loading
 // animation, then the Shell's opening in the same process on the same terminal. Slow: the Launcher's
-// animation and greeting take about fifteen seconds.
+// animation and greeting and the Shell's opening take about twenty-three seconds, so the test is labelled
+// slow (tests/pty/CMakeLists.txt) and `ctest -LE slow` leaves it out.
 TEST(PlainTerminalHandover, LauncherItemOneRunsTheShellOnTheSameTerminal) {
     constexpr int kLongMs = 30000;
     PtySession launcher({kLauncher});
@@ -614,7 +618,7 @@ TEST(PlainTerminalHandover, LauncherItemOneRunsTheShellOnTheSameTerminal) {
     ASSERT_TRUE(launcher.waitFor(u8"A.我是新用户", kLongMs)) << launcher.output();
     const std::string& output = launcher.output();
     EXPECT_EQ(output.find("Bob"), output.rfind(u8"用户名:") + std::string(u8"用户名:").size()) << output;
-    EXPECT_EQ(output.find(u8"系统找不到文件"), std::string::npos);
+    EXPECT_TRUE(lacksText(output, u8"系统找不到文件"));
     launcher.type("\x1c");
     const int status = launcher.waitExit();
     ASSERT_TRUE(WIFSIGNALED(status)) << status;

@@ -14,9 +14,9 @@ namespace quorvale::shell {
 struct stu {
     std::string name;
     std::int32_t score = 0;
-    bool gugao = false;  // advertisements on
-    bool kaifa = false;  // developer options unlocked
-    std::int32_t huiyuan_level = 0;
+    bool gugao = false;              // advertisements on
+    bool kaifa = false;              // developer options unlocked
+    std::int32_t huiyuan_level = 0;  // membership level
 };
 
 // The adaptive-content stamp.
@@ -47,14 +47,14 @@ constexpr int kInboxEntries = 110;
 constexpr int kInboxWrap = 100;  // the unread count wraps to 0 once it passes this
 
 struct Profile {
-    shell::stu stu;
-    shell::zsy zsy;
-    shell::sz sz;
-    shell::shop shop;
-    std::array<shell::message, kInboxEntries> message;
-    std::int32_t message_index = 0;  // unread count, and the entry the next message goes to
-    bool yhl = false;                // the opening read a data compression code
-    std::string banben = "built 226.4";
+    shell::stu stu;                                     // the user: name, score, advertisements, developer options
+    shell::zsy zsy;                                     // the adaptive-content stamp
+    shell::sz sz;                                       // the display settings
+    shell::shop shop;                                   // coins and diamonds
+    std::array<shell::message, kInboxEntries> message;  // the inbox
+    std::int32_t message_index = 0;                     // unread count, and the entry the next message goes to
+    bool yhl = false;                                   // the opening read a data compression code
+    std::string banben = "built 226.4";                 // the version text shown under the logo
 };
 
 // Advances the unread count, wrapping to 0 past 100.
