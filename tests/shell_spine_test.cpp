@@ -4,7 +4,7 @@
 
 #include "shell/profile.h"
 #include "shell/screens.h"
-#include "shell/studio.h"
+#include "studio/studio.h"
 #include "tests/shell_fixture.h"
 #include "tests/text_match.h"
 
