@@ -4,7 +4,7 @@
 
 #include "console/input.h"
 #include "launcher/launcher.h"
-#include "shell/studio.h"
+#include "studio/studio.h"
 
 namespace quorvale::launcher {
 

@@ -6,7 +6,7 @@
 #include "console/input.h"
 #include "shell/pages.h"
 #include "shell/screens.h"
-#include "shell/studio.h"
+#include "studio/studio.h"
 
 namespace quorvale::shell {
 

@@ -5,7 +5,7 @@
 
 #include "shell/pages.h"
 #include "shell/screens.h"
-#include "shell/studio.h"
+#include "studio/studio.h"
 
 namespace quorvale::shell {
 

@@ -3,7 +3,7 @@
 
 #include "console/input.h"
 #include "shell/screens.h"
-#include "shell/studio.h"
+#include "studio/studio.h"
 
 namespace quorvale::shell {
 

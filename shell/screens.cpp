@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdio>
 
-#include "shell/studio.h"
+#include "studio/studio.h"
 
 namespace quorvale::shell {
 

@@ -8,7 +8,7 @@
 
 #include "config/settings.h"
 #include "console/scripted_console.h"
-#include "tests/fixtures.h"
+#include "fixtures.h"
 
 namespace quorvale {
 namespace {

@@ -11,7 +11,7 @@
 #include "launcher/launcher.h"
 #include "shell/profile.h"
 #include "shell/shell.h"
-#include "tests/shell_fixture.h"
+#include "shell_fixture.h"
 
 namespace quorvale::testing {
 namespace {

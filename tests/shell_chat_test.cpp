@@ -1,8 +1,8 @@
 // The chat robot page (F): its screen, the four answers, whole-word matching and the inbox message.
 #include <gtest/gtest.h>
 
-#include "tests/shell_fixture.h"
-#include "tests/text_match.h"
+#include "shell_fixture.h"
+#include "text_match.h"
 
 namespace quorvale::testing {
 namespace {

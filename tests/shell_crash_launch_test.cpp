@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "shell/screens.h"
-#include "tests/shell_fixture.h"
-#include "tests/text_match.h"
+#include "shell_fixture.h"
+#include "text_match.h"
 
 namespace quorvale::testing {
 namespace {

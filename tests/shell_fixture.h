@@ -7,8 +7,8 @@
 
 #include "config/settings.h"
 #include "console/scripted_console.h"
+#include "fixtures.h"
 #include "shell/shell.h"
-#include "tests/fixtures.h"
 
 namespace quorvale::testing {
 

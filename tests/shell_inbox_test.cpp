@@ -1,7 +1,7 @@
 // The adaptive-content page (J) and its first-use stamp, and the inbox page (K).
 #include <gtest/gtest.h>
 
-#include "tests/shell_fixture.h"
+#include "shell_fixture.h"
 
 namespace quorvale::testing {
 namespace {

@@ -8,8 +8,8 @@
 #include "shell/crt_random.h"
 #include "shell/pages.h"
 #include "shell/quiz.h"
-#include "tests/shell_fixture.h"
-#include "tests/text_match.h"
+#include "shell_fixture.h"
+#include "text_match.h"
 
 namespace quorvale::testing {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "console/terminal/gbk_utf8.h"
-#include "tests/shell_fixture.h"
+#include "shell_fixture.h"
 
 namespace quorvale::testing {
 namespace {

@@ -2,8 +2,8 @@
 // flashlight (I) and standby (G) with its human check.
 #include <gtest/gtest.h>
 
-#include "tests/shell_fixture.h"
-#include "tests/text_match.h"
+#include "shell_fixture.h"
+#include "text_match.h"
 
 namespace quorvale::testing {
 namespace {

@@ -4,9 +4,9 @@
 
 #include "shell/profile.h"
 #include "shell/screens.h"
-#include "shell/studio.h"
-#include "tests/shell_fixture.h"
-#include "tests/text_match.h"
+#include "shell_fixture.h"
+#include "studio/studio.h"
+#include "text_match.h"
 
 namespace quorvale::testing {
 namespace {

@@ -1,8 +1,8 @@
 // The user page (O): its menu, the format and the administrator sign-in.
 #include <gtest/gtest.h>
 
-#include "tests/shell_fixture.h"
-#include "tests/text_match.h"
+#include "shell_fixture.h"
+#include "text_match.h"
 
 namespace quorvale::testing {
 namespace {

@@ -1,5 +1,5 @@
 // The studio's console routines shared by the Shell and the Launcher.
-#include "shell/studio.h"
+#include "studio/studio.h"
 
 #include <cstdio>
 

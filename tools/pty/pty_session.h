@@ -1,4 +1,4 @@
-// Runs a program on a pseudo-terminal (or on plain pipes) for the tests: keys in, terminal bytes out.
+// Runs a program on a pseudo-terminal (or on plain pipes): keys in, terminal bytes out.
 #pragma once
 
 #include <sys/types.h>
