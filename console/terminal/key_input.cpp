@@ -13,6 +13,7 @@ namespace {
 
 // The bytes of one key arrive together; a lone Esc is told from the start of a sequence by this gap.
 constexpr int kSameKeyGapMs = 50;
+constexpr int kNoLimit = -1;
 constexpr int kLongestSequence = 16;
 constexpr unsigned char kEscape = 0x1b;
 constexpr unsigned char kDelete = 0x7f;
@@ -118,14 +119,12 @@ private:
 };
 
 Key KeyReader::next() {
-    if (kept_.empty() && typedBack_.empty()) awaitTyped();
+    waitForKey(kNoLimit);
     Terminal terminal(*this, true);
     return readKey(terminal);
 }
 
-bool KeyReader::waitForKey(int timeoutMs) {
-    return !kept_.empty() || !typedBack_.empty() || waitReadable(STDIN_FILENO, timeoutMs);
-}
+bool KeyReader::waitForKey(int timeoutMs) { return !kept_.empty() || !typedBack_.empty() || awaitTyped(timeoutMs); }
 
 void KeyReader::keepPending() {
     kept_.insert(kept_.end(), typedBack_.begin(), typedBack_.end());
@@ -135,7 +134,7 @@ void KeyReader::keepPending() {
 }
 
 Key KeyReader::fresh() {
-    if (typedBack_.empty()) awaitTyped();
+    if (typedBack_.empty()) awaitTyped(kNoLimit);
     Terminal terminal(*this, false);
     return readKey(terminal);
 }
@@ -149,9 +148,17 @@ std::string KeyReader::takeKept() {
     return bytes;
 }
 
-void KeyReader::awaitTyped() {
-    while (!waitReadableOrResumed(STDIN_FILENO)) {
-        if (redraw_) redraw_();
+bool KeyReader::awaitTyped(int timeoutMs) {
+    for (;;) {
+        switch (waitReadableOrResumed(STDIN_FILENO, timeoutMs)) {
+        case TerminalWait::Readable:
+            return true;
+        case TerminalWait::TimedOut:
+            return false;
+        case TerminalWait::Resumed:
+            if (redraw_) redraw_();
+            break;
+        }
     }
 }
 

@@ -208,18 +208,18 @@ std::size_t TypedLines::read(char* buffer, std::size_t size, bool hidden, std::s
         const auto show = [&](const std::string& echo) {
             if (!echo.empty()) terminal_.show(echo);
         };
-        for (;;) {
-            while (!terminal_.waitForKey(kResizeCheckMs)) {
-                if (terminal_.resumed()) show(editor.redraw());
-                show(editor.resize(terminal_.columns()));
-            }
-            if (terminal_.resumed()) show(editor.redraw());
+        // Resumed after a stop (Ctrl+Z, fg): the prompt and the line drawn again.
+        terminal_.setRedraw([&] { show(editor.redraw()); });
+        LineEditor::State state = LineEditor::State::Editing;
+        while (state == LineEditor::State::Editing) {
+            while (!terminal_.waitForKey(kResizeCheckMs)) show(editor.resize(terminal_.columns()));
             show(editor.resize(terminal_.columns()));
             const LineEditor::Step step = editor.feed(terminal_.nextKey());
             show(step.echo);
-            if (step.state == LineEditor::State::InputEnded) return 0;
-            if (step.state == LineEditor::State::LineDone) break;
+            state = step.state;
         }
+        terminal_.setRedraw({});
+        if (state == LineEditor::State::InputEnded) return 0;
         rest_ = editor.line();
     }
     const std::size_t got = std::min(size, rest_.size());

@@ -180,9 +180,8 @@ int runTerminalBox(const BoxLayout& layout, bool okCancel, const BoxScreen& scre
     keys.keepPending();
     TerminalBox box(layout, screen);
     box.draw();
-    keys.setRedraw([&box] { box.drawAgain(); });
+    const RedrawWhileWaiting redraw(keys, [&box] { box.drawAgain(); });
     const int answer = waitForAnswer(box, okCancel, keys);
-    keys.setRedraw({});
     box.erase();
     return answer;
 }

@@ -60,11 +60,21 @@ int openScreen(bool stdinIsTerminal, bool stdoutIsTerminal) {
     return flags >= 0 && (flags & O_ACCMODE) == O_RDWR ? STDIN_FILENO : -1;
 }
 
+bool isFifo(int fd) {
+    struct stat info {};
+    return fstat(fd, &info) == 0 && S_ISFIFO(info.st_mode);
+}
+
+// A pipe or a socket: a descriptor whose reader may go away.
+bool isPipe(int fd) {
+    struct stat info {};
+    return fstat(fd, &info) == 0 && (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode));
+}
+
 // Output through a pipe reaches the terminal only once its reader (tee) took it: waits until the pipe
 // is empty and a moment more, so what is drawn straight on the terminal comes after that text.
 void letPipeReaderCatchUp() {
-    struct stat info {};
-    if (fstat(STDOUT_FILENO, &info) != 0 || !S_ISFIFO(info.st_mode)) return;
+    if (!isFifo(STDOUT_FILENO)) return;
     for (auto waited = std::chrono::milliseconds(0); waited < kPipeReaderPatience; waited += kPipeReaderStep) {
         int unread = 0;
         if (ioctl(STDOUT_FILENO, FIONREAD, &unread) != 0) return;
@@ -90,11 +100,7 @@ std::string_view terminalKind() {
 
 // Whether what is written to stdout shows on the screen: stdout is that terminal, or a pipe whose reader
 // (tee) passes it on.
-bool outputReachesScreen(int screen) {
-    if (screen == STDOUT_FILENO) return true;
-    struct stat info {};
-    return screen >= 0 && fstat(STDOUT_FILENO, &info) == 0 && S_ISFIFO(info.st_mode);
-}
+bool outputReachesScreen(int screen) { return screen == STDOUT_FILENO || (screen >= 0 && isFifo(STDOUT_FILENO)); }
 
 // The keys of stdin's terminal and the screen their echo goes to, for the lines typed there.
 class TypingTerminal final : public LineTerminal {
@@ -108,18 +114,13 @@ public:
         if (screen_ >= 0) writeAll(screen_, utf8);
     }
     bool takesEscapes() override { return escapes_; }
-    bool resumed() override { return resumedAfterStop(); }
+    void setRedraw(std::function<void()> redraw) override { keys_.setRedraw(std::move(redraw)); }
 
 private:
     KeyReader& keys_;
     const int screen_;
     const bool escapes_;
 };
-
-bool isPipe(int fd) {
-    struct stat info {};
-    return fstat(fd, &info) == 0 && (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode));
-}
 
 std::string clearSequence() {
     return std::string(sequence::kCursorHome) + std::string(sequence::kClearScreen) +
@@ -260,20 +261,6 @@ public:
     void hideInput(bool hidden) override { hidden_ = hidden; }
 
 private:
-    // Sets what is drawn again after a stop while a key is awaited, for the guard's lifetime.
-    class RedrawWhileWaiting {
-    public:
-        RedrawWhileWaiting(KeyReader& keys, std::function<void()> redraw) : keys_(keys) {
-            keys_.setRedraw(std::move(redraw));
-        }
-        ~RedrawWhileWaiting() { keys_.setRedraw({}); }
-        RedrawWhileWaiting(const RedrawWhileWaiting&) = delete;
-        RedrawWhileWaiting& operator=(const RedrawWhileWaiting&) = delete;
-
-    private:
-        KeyReader& keys_;
-    };
-
     // Every use of the console: the screen state back on after a stop, and a program started on this
     // terminal run first.
     void beginUse() {
@@ -380,7 +367,7 @@ private:
     void pause() override {
         write(kPauseLine);
         if (keyboard_) {
-            RedrawWhileWaiting redraw(keys_, [this] { redrawRow(); });
+            const RedrawWhileWaiting redraw(keys_, [this] { redrawRow(); });
             keys_.next();
         }
         write("\n");

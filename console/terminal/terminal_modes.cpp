@@ -204,13 +204,15 @@ void forgetResume() {
     drainResumeWake();
 }
 
-bool waitReadableOrResumed(int fd) {
+TerminalWait waitReadableOrResumed(int fd, int timeoutMs) {
     for (;;) {
-        if (resumedAfterStop()) return false;
+        if (resumedAfterStop()) return TerminalWait::Resumed;
+        if (waitReadable(fd, 0)) return TerminalWait::Readable;
         pollfd entries[2] = {{fd, POLLIN, 0}, {state.resumeWake[0], POLLIN, 0}};
-        const int ready = poll(entries, state.resumeWake[0] >= 0 ? 2 : 1, -1);
-        if (ready < 0 && errno != EINTR) return true;  // the read that follows tells what is wrong
-        if (ready > 0 && entries[0].revents != 0) return true;
+        const int ready = poll(entries, state.resumeWake[0] >= 0 ? 2 : 1, timeoutMs);
+        if (ready < 0 && errno != EINTR) return TerminalWait::Readable;  // the read that follows tells what is wrong
+        if (ready == 0) return TerminalWait::TimedOut;
+        if (ready > 0 && entries[0].revents != 0) return TerminalWait::Readable;
         // A wake-up byte whose resume was already noticed: taken away, or the wait would spin on it.
         if (ready > 0 && !state.resumePending) drainResumeWake();
     }

@@ -97,6 +97,19 @@ TEST(GbkTerminal, TypedGbkIsReadWholeEchoedInGbkAndErasedACharacterAtATime) {
     EXPECT_TRUE(lacksText(probe.output(), u8"张"));
 }
 
+// A lead byte broken off by the next byte gives "?" and that byte at once, though nothing else is typed
+// after them: the key after the "?" is already read and waits for no further key.
+TEST(GbkTerminal, BrokenPairTypedLastShowsBothKeysAtOnce) {
+    ASSERT_TRUE(localeInstalled("zh_CN.GB18030"));
+    PtySession probe({kProbe, "read"}, inLocale("zh_CN.GB18030"));
+    ASSERT_TRUE(probe.waitForModes(keysMode));
+    probe.type("x\x81!");
+    EXPECT_TRUE(probe.waitFor("x?!", 2000)) << probe.output();
+    probe.type("\n\x04");
+    EXPECT_TRUE(probe.waitFor("hex:783F21\r\n"));
+    EXPECT_EQ(exitCode(probe.waitExit()), 0);
+}
+
 TEST(GbkTerminal, BoxIsDrawnInGbk) {
     ASSERT_TRUE(localeInstalled("zh_CN.GB18030"));
     PtySession probe({kProbe, "box"}, inLocale("zh_CN.GB18030"));

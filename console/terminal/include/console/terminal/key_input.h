@@ -44,7 +44,8 @@ class KeyReader final {
 public:
     // The next key: a kept one first, then what is typed.
     Key next();
-    // Waits up to timeoutMs for a key to read; true when one is there (or the terminal is gone).
+    // Waits up to timeoutMs (-1: without limit) for a key to read; true when one is there (or the
+    // terminal is gone). A resume after a stop meanwhile draws again what was set to be.
     bool waitForKey(int timeoutMs);
     // Moves every byte typed so far into the kept queue, so only keys typed from now on reach fresh().
     void keepPending();
@@ -63,12 +64,27 @@ public:
 
 private:
     class Terminal;
-    // Waits for the terminal's next byte, drawing again at every resume meanwhile.
-    void awaitTyped();
+    // Waits up to timeoutMs (-1: without limit) for the terminal's next byte, drawing again at every
+    // resume meanwhile; false when the time ran out.
+    bool awaitTyped(int timeoutMs);
 
     std::deque<unsigned char> kept_;
     std::deque<unsigned char> typedBack_;  // given back by fresh(): typed after the kept ones
     std::function<void()> redraw_;
+};
+
+// Sets what the keys' waits draw again after a stop, for the guard's lifetime.
+class RedrawWhileWaiting {
+public:
+    RedrawWhileWaiting(KeyReader& keys, std::function<void()> redraw) : keys_(keys) {
+        keys_.setRedraw(std::move(redraw));
+    }
+    ~RedrawWhileWaiting() { keys_.setRedraw({}); }
+    RedrawWhileWaiting(const RedrawWhileWaiting&) = delete;
+    RedrawWhileWaiting& operator=(const RedrawWhileWaiting&) = delete;
+
+private:
+    KeyReader& keys_;
 };
 
 }  // namespace quorvale::terminal

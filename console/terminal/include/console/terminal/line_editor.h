@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,8 +85,9 @@ public:
     virtual void show(std::string_view utf8) = 0;
     // Whether the terminal takes escape sequences (not a dumb one).
     virtual bool takesEscapes() { return true; }
-    // True once after the program was stopped and resumed (Ctrl+Z, fg): the line is to be drawn again.
-    virtual bool resumed() { return false; }
+    // What is drawn again when the program is resumed after a stop (Ctrl+Z, fg) while a key is awaited;
+    // empty for nothing.
+    virtual void setRedraw(std::function<void()> redraw) { static_cast<void>(redraw); }
 };
 
 // Lines typed on a terminal and edited there, handed out as bytes (the source of an input stream).

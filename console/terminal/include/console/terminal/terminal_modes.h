@@ -37,9 +37,16 @@ bool resumedAfterStop();
 // takes it back sets the screen state again anyway.
 void forgetResume();
 
-// Waits until fd has something to read (or has ended). False instead when the program was resumed
-// after a stop meanwhile: the screen state is then back on, and what was shown is to be drawn again.
-bool waitReadableOrResumed(int fd);
+// How a wait for the terminal's keys ended.
+enum class TerminalWait {
+    Readable,  // something to read (or the terminal has ended)
+    Resumed,   // resumed after a stop: the screen state is back on, what was shown is to be drawn again
+    TimedOut,
+};
+
+// Waits up to timeoutMs (-1: without limit) until fd has something to read, bytes already taken from it
+// and not yet read included, or until the program is resumed after a stop.
+TerminalWait waitReadableOrResumed(int fd, int timeoutMs);
 
 // Writes all bytes to fd (a pipe) without letting a gone reader end the program by SIGPIPE; false when
 // the reader is gone.
