@@ -284,9 +284,8 @@ bool isExecutableFile(const std::string& path) {
 HelperOutcome startDetached(const std::vector<std::string>& argv) {
     if (argv.empty()) return {HelperOutcome::Kind::CannotRun, ENOENT};
     // Everything the children need is made before forking.
-    std::vector<char*> arguments;
-    for (const std::string& argument : argv) arguments.push_back(const_cast<char*>(argument.c_str()));
-    arguments.push_back(nullptr);
+    std::vector<std::string> helperWords = argv;
+    const std::vector<char*> arguments = pointersTo(helperWords);
 
     int report[2];
     const pid_t child = forkWithReport(report);
