@@ -1,21 +1,13 @@
 // Resolves "start" targets: suite programs are the siblings of the running program, the rest is opened as a document.
 #include "console/terminal/start_target.h"
 
+#include "console/command.h"
 #include "console/terminal/gbk_utf8.h"
 
 namespace quorvale::terminal {
 namespace {
 
-constexpr std::string_view kSuitePrograms[] = {"Quorvale.exe", "QuorvaleHalcyra.exe", "Tarrowby.exe",
-                                               "VossmereLauncher.exe"};
 constexpr std::string_view kProgramSuffix = ".exe";
-
-bool isSuiteProgram(std::string_view target) {
-    for (std::string_view program : kSuitePrograms) {
-        if (target == program) return true;
-    }
-    return false;
-}
 
 bool isAddress(std::string_view target) { return target.find("://") != std::string_view::npos; }
 
