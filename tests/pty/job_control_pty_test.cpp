@@ -278,9 +278,11 @@ TEST_F(RunInPlace, CtrlZInTheProgramStopsTheJobAndFgGoesOnWithIt) {
     ASSERT_TRUE(waitAfterMark("sibling\r\n"));
     stopWithCtrlZ();
     run("fg");
-    // Typed once bash has given the job the terminal with its modes (a line read, with echo).
-    ASSERT_TRUE(
-        bash_->waitForModes([](const termios& modes) { return (modes.c_lflag & (ICANON | ECHO)) == (ICANON | ECHO); }));
+    // Typed once bash has given the job the terminal with its modes (a line read, with echo, Enter taken as
+    // a line end): bash passes through modes of its own (readline's, without ICRNL) on the way.
+    ASSERT_TRUE(bash_->waitForModes([](const termios& modes) {
+        return (modes.c_lflag & (ICANON | ECHO)) == (ICANON | ECHO) && (modes.c_iflag & ICRNL) != 0;
+    }));
     bash_->type("hi\r");
     EXPECT_TRUE(waitAfterMark("back\r\n"));
     run("echo \"status $?\"");
