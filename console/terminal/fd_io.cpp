@@ -9,11 +9,10 @@
 #include <cstring>
 #include <string>
 
+#include "console/terminal/key_input.h"
+
 namespace quorvale::terminal {
 namespace {
-
-// The bytes of one character typed on the terminal arrive together.
-constexpr int kSameCharacterGapMs = 50;
 
 // What setEdgeCharset chose. Set once, before the first read or write that it concerns.
 struct Edge {
@@ -62,7 +61,7 @@ std::string readGbkCharacter(int fd) {
     char byte = 0;
     if (readRaw(fd, &byte, 1) != 1) return {};
     begun += byte;
-    while (gbkBytesMissing(begun) > 0 && pollReadable(fd, kSameCharacterGapMs) && readRaw(fd, &byte, 1) == 1) {
+    while (gbkBytesMissing(begun) > 0 && pollReadable(fd, kKeyBytesGapMs) && readRaw(fd, &byte, 1) == 1) {
         begun += byte;
     }
     return convertWhole(begun, edge.charset, Encoding::Utf8);

@@ -11,8 +11,6 @@
 namespace quorvale::terminal {
 namespace {
 
-// The bytes of one key arrive together; a lone Esc is told from the start of a sequence by this gap.
-constexpr int kSameKeyGapMs = 50;
 constexpr int kNoLimit = -1;
 constexpr int kLongestSequence = 16;
 constexpr unsigned char kEscape = 0x1b;
@@ -95,7 +93,7 @@ public:
 
     bool following(unsigned char& byte) override {
         if (takeQueued(byte)) return true;
-        return waitReadable(STDIN_FILENO, kSameKeyGapMs) && readTerminalByte(byte);
+        return waitReadable(STDIN_FILENO, kKeyBytesGapMs) && readTerminalByte(byte);
     }
 
     void giveBack(std::string_view bytes) override {

@@ -8,6 +8,11 @@
 
 namespace quorvale::terminal {
 
+// The longest gap between the bytes of one key (an escape sequence, a multi-byte character). Over a slow
+// link or on a loaded machine the bytes of one key can arrive well apart; 200 ms is long enough for
+// that and still short enough that a lone Esc, which acts only once this gap has passed, feels at once.
+constexpr int kKeyBytesGapMs = 200;
+
 struct Key {
     enum class Kind {
         Enter,
