@@ -31,6 +31,7 @@
 #include "console/terminal/process_launch.h"
 #include "console/terminal/start_target.h"
 #include "console/terminal/terminal_box.h"
+#include "console/terminal/terminal_events.h"
 #include "console/terminal/terminal_input.h"
 #include "console/terminal/terminal_modes.h"
 #include "console/terminal/terminal_sequences.h"
@@ -107,14 +108,13 @@ class TypingTerminal final : public LineTerminal {
 public:
     TypingTerminal(KeyReader& keys, int screen, bool escapes) : keys_(keys), screen_(screen), escapes_(escapes) {}
 
-    bool waitForKey(int timeoutMs) override { return keys_.waitForKey(timeoutMs); }
     Key nextKey() override { return keys_.next(); }
     int columns() override { return screen_ >= 0 ? terminalColumns(screen_) : 0; }
     void show(std::string_view utf8) override {
         if (screen_ >= 0) writeAll(screen_, utf8);
     }
     bool takesEscapes() override { return escapes_; }
-    void setRedraw(std::function<void()> redraw) override { keys_.setRedraw(std::move(redraw)); }
+    void setRedraw(EventRedraw redraw) override { keys_.setRedraw(std::move(redraw)); }
 
 private:
     KeyReader& keys_;
@@ -184,6 +184,7 @@ public:
           in_(&inputBuffer_) {
         setEdgeCharset(charset_, stdinIsTerminal_ ? STDIN_FILENO : -1);
         installRestorers(stdinIsTerminal_, sequenceScreen_);
+        installTerminalEvents();
         const std::string typedAhead = takeTypedAhead();
         // The whole run: keys typed while nobody reads are kept, unseen, until a read takes them; first
         // those the program before this one handed on.
@@ -264,7 +265,7 @@ private:
     // Every use of the console: the screen state back on after a stop, and a program started on this
     // terminal run first.
     void beginUse() {
-        resumedAfterStop();
+        putScreenBackIfResumed();
         runPendingStart();
     }
 
@@ -367,7 +368,9 @@ private:
     void pause() override {
         write(kPauseLine);
         if (keyboard_) {
-            const RedrawWhileWaiting redraw(keys_, [this] { redrawRow(); });
+            const RedrawWhileWaiting redraw(keys_, [this](TerminalEvent event) {
+                if (event == TerminalEvent::Resumed) redrawRow();
+            });
             keys_.next();
         }
         write("\n");
@@ -418,7 +421,7 @@ private:
         restoreTerminal();
         clearForStartedProgram(sequenceScreen_);
         const bool ran = runAsJob(path, typedAhead);
-        forgetResume();
+        discardPendingEvents();
         keyboard_.emplace();
         if (!title_.empty()) setTitle(std::string(title_));
         if (!colors_.empty()) {
