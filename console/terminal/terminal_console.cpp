@@ -24,6 +24,7 @@
 #include "console/terminal/process_launch.h"
 #include "console/terminal/program_start.h"
 #include "console/terminal/screen_state.h"
+#include "console/terminal/standard_descriptors.h"
 #include "console/terminal/terminal_box.h"
 #include "console/terminal/terminal_events.h"
 #include "console/terminal/terminal_input.h"
@@ -238,6 +239,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<PlatformConsole> makePlatformConsole() { return std::make_unique<TerminalConsole>(); }
+std::unique_ptr<PlatformConsole> makePlatformConsole() {
+    holdClosedStandardDescriptors();
+    return std::make_unique<TerminalConsole>();
+}
 
 }  // namespace quorvale
