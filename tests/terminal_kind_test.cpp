@@ -9,9 +9,13 @@
 #include "console/terminal/gbk_utf8.h"
 #include "console/terminal/terminal_edge.h"
 #include "console/terminal/terminal_sequences.h"
+#include "utf8_text.h"
 
 namespace quorvale::terminal {
 namespace {
+
+using quorvale::testing::kEmoji;
+using quorvale::testing::utf8;
 
 struct CodesetCase {
     const char* codeset;
@@ -70,7 +74,7 @@ protected:
 
 TEST_F(GbkEdge, TypedGbkArrivesAsUtf8WithABrokenCharacterAsQuestionMarkAndEnterKept) {
     typeAndClose("\xd5\xc5\xc8\xfd a\x81\r\x81\x30\x81\x30z");
-    EXPECT_EQ(readKeys(), u8"张三 a?\r?z");
+    EXPECT_EQ(readKeys(), utf8("张三 a?\r?z"));
 }
 
 // A character cut short (here by the end of input, as by a pause) is "?" for its lead byte; the bytes
@@ -97,8 +101,7 @@ TEST_F(GbkEdge, RestOfADecodedCharacterWaitsForNothing) {
 }
 
 TEST_F(GbkEdge, Utf8TextIsWrittenInGbk) {
-    const std::string text = u8"\033[0m张三😀";
-    ASSERT_TRUE(edge_.write(ends_[1], text));
+    ASSERT_TRUE(edge_.write(ends_[1], "\033[0m" + utf8("张三") + std::string(kEmoji)));
     char buffer[256];
     const std::size_t got = readSome(ends_[0], buffer, sizeof buffer);
     EXPECT_EQ(std::string(buffer, got), "\033[0m张三?");

@@ -5,7 +5,7 @@
 
 #include "console/terminal/gbk_utf8.h"
 #include "console/terminal/terminal_edge.h"
-#include "console/terminal/terminal_modes.h"
+#include "console/terminal/terminal_events.h"
 #include "console/terminal/unicode_width.h"
 
 namespace quorvale::terminal {
@@ -150,13 +150,16 @@ bool KeyReader::awaitTyped(int timeoutMs) {
     // The rest of a character the edge decoded is typed already.
     if (edge_.holdsKeys()) return true;
     for (;;) {
-        switch (waitReadableOrResumed(STDIN_FILENO, timeoutMs)) {
-        case TerminalWait::Readable:
+        switch (waitForKeyOrEvent(STDIN_FILENO, timeoutMs)) {
+        case TerminalWait::Key:
             return true;
         case TerminalWait::TimedOut:
             return false;
         case TerminalWait::Resumed:
-            if (redraw_) redraw_();
+            if (redraw_) redraw_(TerminalEvent::Resumed);
+            break;
+        case TerminalWait::Resized:
+            if (redraw_) redraw_(TerminalEvent::Resized);
             break;
         }
     }

@@ -26,6 +26,7 @@
 #include "console/terminal/screen_state.h"
 #include "console/terminal/terminal_box.h"
 #include "console/terminal/terminal_edge.h"
+#include "console/terminal/terminal_events.h"
 #include "console/terminal/terminal_input.h"
 #include "console/terminal/terminal_modes.h"
 #include "console/terminal/terminal_output.h"
@@ -53,12 +54,11 @@ class TypingTerminal final : public LineTerminal {
 public:
     TypingTerminal(KeyReader& keys, OutputRouter& output) : keys_(keys), output_(output) {}
 
-    bool waitForKey(int timeoutMs) override { return keys_.waitForKey(timeoutMs); }
     Key nextKey() override { return keys_.next(); }
     int columns() override { return output_.screen() >= 0 ? terminalColumns(output_.screen()) : 0; }
     void show(std::string_view utf8) override { output_.show(utf8); }
     bool takesEscapes() override { return output_.escapesAllowed(); }
-    void setRedraw(std::function<void()> redraw) override { keys_.setRedraw(std::move(redraw)); }
+    void setRedraw(EventRedraw redraw) override { keys_.setRedraw(std::move(redraw)); }
 
 private:
     KeyReader& keys_;
@@ -76,6 +76,7 @@ public:
                        stdinIsTerminal_ ? Encoding::Utf8 : edge_.charset()),
           in_(&inputBuffer_) {
         installRestorers(stdinIsTerminal_, output_.sequenceScreen());
+        installTerminalEvents();
         const std::string typedAhead = takeTypedAhead();
         // The whole run: keys typed while nobody reads are kept, unseen, until a read takes them; first
         // those the program before this one handed on.
@@ -156,7 +157,7 @@ private:
     // Every use of the console: the screen state back on after a stop, and a program started on this
     // terminal run first.
     void beginUse() {
-        resumedAfterStop();
+        putScreenBackIfResumed();
         starter_.runPending();
     }
 
@@ -184,7 +185,9 @@ private:
     void pause() override {
         write(kPauseLine);
         if (keyboard_) {
-            const RedrawWhileWaiting redraw(keys_, [this] { screen_.redrawRow(); });
+            const RedrawWhileWaiting redraw(keys_, [this](TerminalEvent event) {
+                if (event == TerminalEvent::Resumed) screen_.redrawRow();
+            });
             keys_.next();
         }
         write("\n");
@@ -203,7 +206,7 @@ private:
     }
 
     void retakeTerminal(std::string_view keysBack) override {
-        forgetResume();
+        discardPendingEvents();
         keyboard_.emplace();
         screen_.putBackAfterProgram();
         pace_.mark();  // a wait that follows counts from the caller's return, not from before the program ran
