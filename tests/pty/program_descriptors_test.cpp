@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "../utf8_text.h"
 #include "case_name.h"
 #include "pty_session.h"
 
@@ -21,11 +22,12 @@ namespace quorvale::pty {
 namespace {
 
 namespace fs = std::filesystem;
+using quorvale::testing::utf8;
 
-const std::string kShell = u8"" QUORVALE_SHELL_PATH;
-const std::string kGuide = u8"" QUORVALE_GUIDE_PATH;
-const std::string kStory = u8"" QUORVALE_STORY_PATH;
-const std::string kLauncher = u8"" QUORVALE_LAUNCHER_PATH;
+const std::string kShell = utf8(QUORVALE_SHELL_PATH);
+const std::string kGuide = utf8(QUORVALE_GUIDE_PATH);
+const std::string kStory = utf8(QUORVALE_STORY_PATH);
+const std::string kLauncher = utf8(QUORVALE_LAUNCHER_PATH);
 
 // The programs' openings play their animations in real time: up to half a minute.
 constexpr int kWholeRunMs = 60000;
@@ -54,9 +56,12 @@ protected:
 TEST_P(ProgramDescriptors, ClosedStandardInputEndsAsWithDevNull) {
     const std::string& program = *GetParam().path;
     PtySession closed({"/bin/sh", "-c", "exec \"$0\" <&-", program}, {}, dir_.string());
-    const int closedStatus = closed.waitExit(kWholeRunMs);
     PtySession devNull({"/bin/sh", "-c", "exec \"$0\" </dev/null", program}, {}, dir_.string());
-    const int devNullStatus = devNull.waitExit(kWholeRunMs);
+    // Side by side: each run takes as long as its animations.
+    int devNullStatus = -1;
+    std::thread devNullRun([&] { devNullStatus = devNull.waitExit(kWholeRunMs); });
+    const int closedStatus = closed.waitExit(kWholeRunMs);
+    devNullRun.join();
     ASSERT_NE(closedStatus, -1) << closed.output();
     EXPECT_EQ(closedStatus, devNullStatus);
     EXPECT_EQ(closed.output(), devNull.output());
@@ -71,6 +76,18 @@ TEST_P(ProgramDescriptors, FileSizeLimitEndsTheProgramWithTheTerminalPutBack) {
     EXPECT_TRUE(WIFSIGNALED(status) || WEXITSTATUS(status) != 0) << status;
     const termios now = program.modes();
     EXPECT_EQ(now.c_lflag, program.initialModes().c_lflag);
+}
+
+// A closed standard output takes no descriptor the program opens later: the first write fails as it
+// would on the closed descriptor, the failure is told on the terminal (stderr), and the program ends
+// with a failing status instead of writing blind.
+TEST_P(ProgramDescriptors, ClosedStandardOutputIsAFailedWriteToldOnTheTerminal) {
+    PtySession program({"/bin/sh", "-c", "exec \"$0\" >&-", *GetParam().path}, {}, dir_.string());
+    const int status = program.waitExit(kWholeRunMs);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_NE(WEXITSTATUS(status), 0);
+    EXPECT_NE(program.output().find(utf8("写入失败: Bad file descriptor")), std::string::npos) << program.output();
+    EXPECT_EQ(program.modes().c_lflag, program.initialModes().c_lflag);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, ProgramDescriptors, ::testing::ValuesIn(kPrograms), caseName<ProgramCase>);
@@ -99,7 +116,7 @@ bool blockedInPoll(pid_t pid) {
 // The Guide idle at its first prompt for two seconds: no system call, no wake-up at all, until a key.
 TEST(IdleProgram, MakesNoSystemCallUntilAKey) {
     PtySession guide({kGuide});
-    ASSERT_TRUE(guide.waitFor(u8"2.中文", kWholeRunMs));
+    ASSERT_TRUE(guide.waitFor(utf8("2.中文"), kWholeRunMs));
     ASSERT_TRUE(guide.waitForModes([](const termios& modes) { return (modes.c_lflag & ICANON) == 0; }));
     // Settled in its wait for the first key: blocked in poll.
     const Clock::time_point settle = Clock::now() + std::chrono::milliseconds(kTimeoutMs);
@@ -110,7 +127,7 @@ TEST(IdleProgram, MakesNoSystemCallUntilAKey) {
     EXPECT_FALSE(guide.waitFor("\x01never", 2000));
     EXPECT_EQ(contextSwitches(guide.pid()), before);
     guide.type("2\r");
-    EXPECT_TRUE(guide.waitFor(u8"功能菜单", kTimeoutMs, guide.output().size()));
+    EXPECT_TRUE(guide.waitFor(utf8("功能菜单"), kTimeoutMs, guide.output().size()));
 }
 
 }  // namespace
