@@ -255,14 +255,12 @@ TEST(TerminalRestoreAtExit, ColoursAndHiddenInputLeftInPlaceAreUndoneWhenTheProg
 // The reader of the output (`| head`) ends first: the next write ends the program by SIGPIPE, and the
 // keyboard's terminal is left as it was found.
 TEST(TerminalRestoreOutputGone, ReaderOfThePipeGoneLeavesTheTerminalAsFound) {
-    PtySession probe({"/bin/sh", "-c", "\"$0\" read | head -c 1 >/dev/null", kProbe});
+    // The reader takes one byte, lets go of the pipe and says so; the program's next write finds it gone.
+    PtySession probe({"/bin/sh", "-c", "\"$0\" read | { head -c 1 >/dev/null; exec <&-; echo reader gone; }", kProbe});
     ASSERT_TRUE(probe.waitForModes(rawMode));
-    // Lines until a write finds the pipe closed (head leaves after the first byte).
-    const tcflag_t found = probe.initialModes().c_lflag;
-    for (int i = 0; i < 40; ++i) {
-        probe.type("a\r");
-        if (probe.waitForModes([&](const termios& modes) { return modes.c_lflag == found; }, 50)) break;
-    }
+    probe.type("a\r");
+    ASSERT_TRUE(probe.waitFor("reader gone\r\n"));
+    probe.type("a\r");
     EXPECT_NE(probe.waitExit(), -1);
     expectModesRestored(probe);
 }
