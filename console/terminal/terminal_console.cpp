@@ -71,7 +71,7 @@ public:
 
 class TerminalConsole final : public PlatformConsole, private CommandActions, private StartHost {
 public:
-    TerminalConsole()
+    explicit TerminalConsole(const SuitePrograms& suitePrograms)
         : stdinIsTerminal_(isatty(STDIN_FILENO) == 1),
           output_(stdinIsTerminal_),
           charset_(encodingOfCodeset(localeCodeset())),
@@ -79,7 +79,8 @@ public:
           // Typed lines come from the line editor in UTF-8; piped input is in the edge charset.
           inputBuffer_([this](char* buffer, std::size_t size) { return readInput(buffer, size); },
                        stdinIsTerminal_ ? Encoding::Utf8 : charset_),
-          in_(&inputBuffer_) {
+          in_(&inputBuffer_),
+          starter_(*this, stdinIsTerminal_, suitePrograms) {
         setEdgeCharset(charset_, stdinIsTerminal_ ? STDIN_FILENO : -1);
         installRestorers(stdinIsTerminal_, output_.sequenceScreen());
         installTerminalEvents();
@@ -231,13 +232,15 @@ private:
     KeyReader keys_;
     TypingTerminal typingTerminal_{keys_, output_};
     TypedLines typedLines_{typingTerminal_};
-    ProgramStarter starter_{*this, stdinIsTerminal_};
+    ProgramStarter starter_;
     bool hidden_ = false;
     PacedSleep pace_{monotonicClock()};  // every write, command, box and read marks where the next wait counts from
 };
 
 }  // namespace
 
-std::unique_ptr<PlatformConsole> makePlatformConsole() { return std::make_unique<TerminalConsole>(); }
+std::unique_ptr<PlatformConsole> makePlatformConsole(const SuitePrograms& suitePrograms) {
+    return std::make_unique<TerminalConsole>(suitePrograms);
+}
 
 }  // namespace quorvale

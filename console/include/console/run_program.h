@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "console/command.h"
 #include "console/console.h"
 
 namespace quorvale {
@@ -12,6 +13,8 @@ namespace quorvale {
 // process over, or, when the output's reader was gone, the process ends as SIGPIPE ends it. Whatever else
 // escapes the program (std::exception or anything else) ends it cleanly: the console is put away first,
 // then one line naming the program and the error goes to stderr, and the status is 1.
-int runOnPlatformConsole(const char* programName, const std::function<int(Console&)>& program);
+// suitePrograms: the programs of the suite, which "start" runs from beside this one.
+int runOnPlatformConsole(const char* programName, const SuitePrograms& suitePrograms,
+                         const std::function<int(Console&)>& program);
 
 }  // namespace quorvale
