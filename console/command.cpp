@@ -1,15 +1,10 @@
 // Parses console command lines into their typed form.
 #include "console/command.h"
 
+#include "console/hex_digit.h"
+
 namespace quorvale {
 namespace {
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 std::optional<ConsoleColors> parseColors(std::string_view argument) {
     if (argument.size() != 2) return std::nullopt;

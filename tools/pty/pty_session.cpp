@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "console/terminal/exec_arguments.h"
 #include "console/terminal/fd_io.h"
 
 extern char** environ;
@@ -31,13 +32,6 @@ std::vector<std::string> childEnvironment(const Environment& changes) {
     }
     result.push_back("TERM=xterm-256color");
     for (const auto& [name, value] : changes) result.push_back(name + "=" + value);
-    return result;
-}
-
-std::vector<char*> pointers(std::vector<std::string>& strings) {
-    std::vector<char*> result;
-    for (std::string& text : strings) result.push_back(text.data());
-    result.push_back(nullptr);
     return result;
 }
 
@@ -76,8 +70,8 @@ PtySession::PtySession(const std::vector<std::string>& argv, const Environment& 
     tcgetattr(slave_, &initialModes_);
     std::vector<std::string> arguments = argv;
     std::vector<std::string> variables = childEnvironment(environment);
-    std::vector<char*> argumentPointers = pointers(arguments);
-    std::vector<char*> variablePointers = pointers(variables);
+    std::vector<char*> argumentPointers = terminal::pointersTo(arguments);
+    std::vector<char*> variablePointers = terminal::pointersTo(variables);
     pid_ = fork();
     if (pid_ == 0) {
         close(master_);
@@ -174,8 +168,8 @@ PipeRun runWithPipes(const std::vector<std::string>& argv, std::string_view inpu
     }
     std::vector<std::string> arguments = argv;
     std::vector<std::string> variables = childEnvironment({});
-    std::vector<char*> argumentPointers = pointers(arguments);
-    std::vector<char*> variablePointers = pointers(variables);
+    std::vector<char*> argumentPointers = terminal::pointersTo(arguments);
+    std::vector<char*> variablePointers = terminal::pointersTo(variables);
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(toChild[0], STDIN_FILENO);
