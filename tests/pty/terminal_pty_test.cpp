@@ -374,10 +374,11 @@ TEST_P(TerminalStart, ReachesTheHelperWithoutAShellAndLeavesNoChild) {
 
     PtySession probe({(dir_ / "probe").string(), "start", c.target}, environment, dir_.string());
     if (!c.boxText.empty()) {
-        // The box stays until it is answered.
+        // The box stays until it is answered: the program sleeps, waiting for a key.
         ASSERT_TRUE(probe.waitFor(kOkButton)) << probe.output();
         EXPECT_TRUE(hasText(probe.output(), c.boxText));
-        EXPECT_FALSE(probe.waitFor("no-children", 200));
+        EXPECT_TRUE(probe.waitUntilAsleep());
+        EXPECT_TRUE(lacksText(probe.output(), "no-children"));
         probe.type(" ");
         EXPECT_EQ(exitCode(probe.waitExit()), 0);
         EXPECT_TRUE(hasText(probe.output(), "no-children"));
@@ -511,7 +512,9 @@ TEST(TerminalBoxKeys, KeyTypedBeforeTheBoxDoesNotAnswerItAndStaysForTheNextRead)
     ASSERT_TRUE(probe.waitFor("ready\r\n"));
     probe.type("y");
     ASSERT_TRUE(probe.waitFor(kOkCancelButtons));
-    EXPECT_FALSE(probe.waitFor("answer:", 200));
+    // Asleep, waiting for a key: the key typed before did not answer the box.
+    EXPECT_TRUE(probe.waitUntilAsleep());
+    EXPECT_TRUE(lacksText(probe.output(), "answer:"));
     probe.type("n");
     ASSERT_TRUE(probe.waitFor("answer:Cancel\r\n"));
     probe.type("\r");

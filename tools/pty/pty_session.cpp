@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "console/terminal/exec_arguments.h"
 #include "console/terminal/fd_io.h"
@@ -47,6 +49,15 @@ bool readAvailable(int fd, std::string& into, int timeoutMs) {
 }
 
 bool ended(pid_t pid, int& status) { return waitpid(pid, &status, WNOHANG) == pid; }
+
+// The process's state as the kernel reports it (R running, S asleep, Z ended, ...); '?' when it is gone.
+char processState(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    const std::string stat(std::istreambuf_iterator<char>(in), {});
+    // The state follows the command name, which is in parentheses and may hold any character.
+    const std::size_t nameEnd = stat.rfind(')');
+    return nameEnd == std::string::npos || nameEnd + 2 >= stat.size() ? '?' : stat[nameEnd + 2];
+}
 
 void killAndReap(pid_t pid) {
     kill(pid, SIGKILL);
@@ -114,6 +125,15 @@ bool PtySession::waitForModes(const std::function<bool(const termios&)>& check, 
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     while (!check(modes())) {
         if (msLeft(deadline) == 0) return false;
+        drain(5);
+    }
+    return true;
+}
+
+bool PtySession::waitUntilAsleep(int timeoutMs) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (char state = processState(pid_); state != 'S'; state = processState(pid_)) {
+        if (state == 'Z' || state == '?' || msLeft(deadline) == 0) return false;
         drain(5);
     }
     return true;
