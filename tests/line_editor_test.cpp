@@ -8,6 +8,7 @@
 
 #include "console/terminal/key_input.h"
 #include "console/terminal/terminal_sequences.h"
+#include "console/terminal/unicode_width.h"
 #include "typed_bytes.h"
 
 namespace quorvale::terminal {
@@ -118,7 +119,7 @@ struct EditCase {
 
 // Feeds the keys until the editor is done with the line (or the keys run out).
 void expectEdited(const EditCase& c) {
-    LineEditor editor(c.hidden, c.prompt, c.columns);
+    LineEditor editor(c.hidden, c.prompt, {c.columns});
     std::string echo;
     LineEditor::State state = LineEditor::State::Editing;
     for (const Key& key : keysOf(c.keys)) {
@@ -163,7 +164,8 @@ TEST(LineEditor, EditsLikeTheConsole) {
         {"CtrlUGoesBackToTheEndOfThePrompt", "ab\x15\r", "ab" + backTo(6) + "\n", S::LineDone, "\n", false, "Name: "},
         {"CtrlDOnAnEmptyLineEndsTheInput", "\x04", "", S::InputEnded},
         {"CtrlDAfterTextIsIgnored", "a\x04\r", "a\n", S::LineDone, "a\n"},
-        {"EscapeSequencesAndControlKeysAreIgnored", "a\x1b[A\x1b[3~\x01\x1bOP\x1b[Zb\r", "ab\n", S::LineDone, "ab\n"},
+        {"OtherSequencesAndControlKeysAreIgnored", "a\x1b[1;5D\x1b[15~\x02\x1bOP\x1b[Zb\r", "ab\n", S::LineDone,
+         "ab\n"},
         {"TabVtAndFfGoIntoTheLineShownAsBlanks",
          "a\tb\x0b\x0c"
          "c\r",
@@ -208,7 +210,7 @@ TEST(LineEditor, EditsLikeTheConsole) {
 }
 
 TEST(LineEditor, ResizeDrawsThePromptAndLineAgainFromTheirFirstRow) {
-    LineEditor editor(false, "> ", 10);
+    LineEditor editor(false, "> ", {10});
     for (const Key& key : keysOf("abcdefghij")) editor.feed(key);
     const std::string whole = std::string(sequence::kEraseBelow) + "> abcdefghij";
     EXPECT_EQ(editor.resize(10), "");
@@ -218,7 +220,7 @@ TEST(LineEditor, ResizeDrawsThePromptAndLineAgainFromTheirFirstRow) {
     // Then the line is edited on the new rows.
     EXPECT_EQ(editor.feed(keysOf("\x7f").front()).echo, backTo(5));
     EXPECT_EQ(editor.redraw(), "\r" + std::string(sequence::kEraseBelow) + "> abcdefghi");
-    LineEditor hidden(true, "> ", 10);
+    LineEditor hidden(true, "> ", {10});
     hidden.feed(keysOf("a").front());
     EXPECT_EQ(hidden.resize(20), "");
     EXPECT_EQ(hidden.redraw(), "");

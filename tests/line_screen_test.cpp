@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/terminal/line_editor.h"
+#include "console/terminal/unicode_width.h"
 #include "typed_bytes.h"
 
 namespace quorvale::terminal {
@@ -132,7 +133,7 @@ TEST(LineEditorOnAScreen, ScreenHoldsThePromptAndTheLineAtAnyWidth) {
         for (const std::string& prompt : prompts) {
             ScreenModel screen(width);
             screen.play(prompt);
-            LineEditor editor(false, prompt, width);
+            LineEditor editor(false, prompt, {width});
             std::string shown;  // the line as it should show
             std::vector<std::string> typed;
             for (int i = 0; i < 300; ++i) {

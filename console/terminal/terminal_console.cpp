@@ -34,6 +34,7 @@
 #include "console/terminal/terminal_input.h"
 #include "console/terminal/terminal_modes.h"
 #include "console/terminal/terminal_sequences.h"
+#include "console/terminal/terminal_settings.h"
 #include "console/terminal/terminal_text.h"
 
 namespace quorvale {
@@ -109,7 +110,9 @@ public:
 
     bool waitForKey(int timeoutMs) override { return keys_.waitForKey(timeoutMs); }
     Key nextKey() override { return keys_.next(); }
-    int columns() override { return screen_ >= 0 ? terminalColumns(screen_) : 0; }
+    int columns() override { return size().columns; }
+    int rows() override { return size().rows; }
+    EditingKeys editingKeys() override { return terminalEditingKeys(STDIN_FILENO); }
     void show(std::string_view utf8) override {
         if (screen_ >= 0) writeAll(screen_, utf8);
     }
@@ -117,6 +120,8 @@ public:
     void setRedraw(std::function<void()> redraw) override { keys_.setRedraw(std::move(redraw)); }
 
 private:
+    TerminalSize size() const { return screen_ >= 0 ? terminalSize(screen_) : TerminalSize{}; }
+
     KeyReader& keys_;
     const int screen_;
     const bool escapes_;
