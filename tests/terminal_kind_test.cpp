@@ -8,9 +8,13 @@
 #include "console/terminal/fd_io.h"
 #include "console/terminal/gbk_utf8.h"
 #include "console/terminal/terminal_sequences.h"
+#include "utf8_text.h"
 
 namespace quorvale::terminal {
 namespace {
+
+using quorvale::testing::kEmoji;
+using quorvale::testing::utf8;
 
 struct CodesetCase {
     const char* codeset;
@@ -81,7 +85,7 @@ protected:
 
 TEST_F(GbkEdge, TypedGbkArrivesAsUtf8WithABrokenCharacterAsQuestionMarkAndEnterKept) {
     typeAndClose("\xd5\xc5\xc8\xfd a\x81\r\x81\x30\x81\x30z");
-    EXPECT_EQ(readByteByByte(), u8"张三 a?\r?z");
+    EXPECT_EQ(readByteByByte(), utf8("张三 a?\r?z"));
 }
 
 TEST_F(GbkEdge, LeadByteAtTheEndOfInputIsQuestionMarkThenTheEnd) {
@@ -94,7 +98,7 @@ TEST_F(GbkEdge, LeadByteAtTheEndOfInputIsQuestionMarkThenTheEnd) {
 TEST_F(GbkEdge, Utf8TextIsWrittenInGbkAndBytesAsTheyAre) {
     int out[2];
     ASSERT_EQ(pipe(out), 0);
-    writeAll(out[1], u8"\033[0m张三😀");
+    writeAll(out[1], "\033[0m" + utf8("张三") + std::string(kEmoji));
     writeBytes(out[1], "\xd5\xc5");
     close(out[1]);
     EXPECT_EQ(readAllFrom(out[0]), "\033[0m张三?张");

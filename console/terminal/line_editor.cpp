@@ -23,8 +23,6 @@ constexpr int kTabStop = 8;         // a Tab in the prompt moves the cursor to t
 constexpr int kUnlimited = std::numeric_limits<int>::max() / 2;
 constexpr std::size_t kNowhere = std::numeric_limits<std::size_t>::max();
 constexpr char kShownForControl[] = "?";
-// How often the terminal's size is looked at while waiting for a key.
-constexpr int kResizeCheckMs = 100;
 
 // Tab, VT and FF separate words as blanks do; in the line each shows as one blank.
 bool isBlankControl(char c) { return c == '\t' || c == '\v' || c == '\f'; }
@@ -427,21 +425,16 @@ std::size_t TypedLines::read(char* buffer, std::size_t size, bool hidden, std::s
         const auto show = [&](const std::string& echo) {
             if (!echo.empty()) terminal_.show(echo);
         };
-        const auto resize = [&] {
+        const RedrawWhileWaiting redraw(terminal_, [&](TerminalEvent event) {
             const LineScreen now = screen();
-            show(editor.resize(now.columns, now.rows));
-        };
-        // Resumed after a stop (Ctrl+Z, fg): the prompt and the line drawn again.
-        terminal_.setRedraw([&] { show(editor.redraw()); });
+            show(event == TerminalEvent::Resized ? editor.resize(now.columns, now.rows) : editor.redraw());
+        });
         LineEditor::State state = LineEditor::State::Editing;
         while (state == LineEditor::State::Editing) {
-            while (!terminal_.waitForKey(kResizeCheckMs)) resize();
-            resize();
             const LineEditor::Step step = editor.feed(terminal_.nextKey());
             show(step.echo);
             state = step.state;
         }
-        terminal_.setRedraw({});
         if (state == LineEditor::State::InputEnded) return 0;
         rest_ = editor.line();
         const std::string typed = rest_.substr(0, rest_.size() - 1);
