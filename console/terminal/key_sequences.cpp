@@ -12,12 +12,12 @@ struct Named {
 };
 
 constexpr Named kSequences[] = {
-    {"\033[A", NamedKey::Up},      {"\033OA", NamedKey::Up},       {"\033[B", NamedKey::Down},
-    {"\033OB", NamedKey::Down},    {"\033[C", NamedKey::Right},    {"\033OC", NamedKey::Right},
-    {"\033[D", NamedKey::Left},    {"\033OD", NamedKey::Left},     {"\033[H", NamedKey::Home},
-    {"\033OH", NamedKey::Home},    {"\033[1~", NamedKey::Home},    {"\033[7~", NamedKey::Home},
-    {"\033[F", NamedKey::End},     {"\033OF", NamedKey::End},      {"\033[4~", NamedKey::End},
-    {"\033[8~", NamedKey::End},    {"\033[2~", NamedKey::Insert},  {"\033[3~", NamedKey::Delete},
+    {"\033[A", NamedKey::Up},       {"\033OA", NamedKey::Up},      {"\033[B", NamedKey::Down},
+    {"\033OB", NamedKey::Down},     {"\033[C", NamedKey::Right},   {"\033OC", NamedKey::Right},
+    {"\033[D", NamedKey::Left},     {"\033OD", NamedKey::Left},    {"\033[H", NamedKey::Home},
+    {"\033OH", NamedKey::Home},     {"\033[1~", NamedKey::Home},   {"\033[7~", NamedKey::Home},
+    {"\033[F", NamedKey::End},      {"\033OF", NamedKey::End},     {"\033[4~", NamedKey::End},
+    {"\033[8~", NamedKey::End},     {"\033[2~", NamedKey::Insert}, {"\033[3~", NamedKey::Delete},
     {"\033[Z", NamedKey::ShiftTab},
 };
 

@@ -14,12 +14,12 @@
 namespace quorvale::terminal {
 namespace {
 
-constexpr char kBackspace = 0x08;   // Ctrl+H, sent as Backspace by some terminals
-constexpr char kDelete = 0x7f;      // Backspace on most terminals
-constexpr char kEndOfInput = 0x04;  // Ctrl+D
+constexpr char kBackspace = 0x08;    // Ctrl+H, sent as Backspace by some terminals
+constexpr char kDelete = 0x7f;       // Backspace on most terminals
+constexpr char kEndOfInput = 0x04;   // Ctrl+D
 constexpr char kToLineStart = 0x01;  // Ctrl+A
 constexpr char kToLineEnd = 0x05;    // Ctrl+E
-constexpr int kTabStop = 8;         // a Tab in the prompt moves the cursor to the next multiple of this
+constexpr int kTabStop = 8;          // a Tab in the prompt moves the cursor to the next multiple of this
 constexpr int kUnlimited = std::numeric_limits<int>::max() / 2;
 constexpr std::size_t kNowhere = std::numeric_limits<std::size_t>::max();
 constexpr char kShownForControl[] = "?";
@@ -98,14 +98,14 @@ LineEditor::Step LineEditor::feed(const Key& key) {
     case Key::Kind::Control: {
         const char control = key.text.empty() ? '\0' : key.text.front();
         const auto is = [control](char setting) { return setting != '\0' && control == setting; };
-        if (isBlankControl(control)) {
-            step.echo = insert(key.text);
-        } else if (is(keys_.erase) || control == kDelete || control == kBackspace) {
+        if (is(keys_.erase) || control == kDelete || control == kBackspace) {
             if (at_ > 0) step.echo = edit(at_ - 1, at_, {}, at_ - 1);
         } else if (is(keys_.kill)) {
             if (size > 0) step.echo = edit(0, size, {}, 0);
         } else if (is(keys_.wordErase)) {
             if (at_ > 0) step.echo = edit(wordStart(at_), at_, {}, wordStart(at_));
+        } else if (isBlankControl(control)) {
+            step.echo = insert(key.text);
         } else if (control == kToLineStart) {
             step.echo = moveCursor(0);
         } else if (control == kToLineEnd) {
@@ -175,7 +175,7 @@ std::string LineEditor::redraw() {
     cursor_ = Cell{};
     lowestRow_ = 0;
     shownAt_ = kNowhere;
-    return drawFrom(0, {});
+    return "\r" + drawFrom(0, {});
 }
 
 std::string LineEditor::line() const {
@@ -313,16 +313,20 @@ std::string LineEditor::recall(int step) {
     if ((step < 0 && recalled_ == 0) || (step > 0 && recalled_ == history_.size())) return {};
     if (recalled_ == history_.size()) typed_ = characters_;
     recalled_ = step < 0 ? recalled_ - 1 : recalled_ + 1;
-    const std::vector<std::string> line =
-        recalled_ == history_.size() ? typed_ : splitCharacters(history_[recalled_]);
+    const std::vector<std::string> line = recalled_ == history_.size() ? typed_ : splitCharacters(history_[recalled_]);
     return edit(0, characters_.size(), line, line.size());
 }
 
-// Glyphs written from where the terminal's cursor stands.
+// Glyphs written from where the terminal's cursor stands. Without escapes, a wide glyph that goes to the
+// next row leaves the rest of its row blanked: no erase takes away what stood there.
 std::string LineEditor::write(std::size_t fromGlyph, std::size_t toGlyph) {
     std::string out;
     for (std::size_t i = fromGlyph; i < toGlyph; ++i) {
         const std::string shown = glyph(i);
+        if (!escapes_ && cursor_.column < width_ && start(cursor_, shown).row > cursor_.row) {
+            out += std::string(static_cast<std::size_t>(width_ - cursor_.column), ' ');
+            cursor_.column = width_;
+        }
         out += shown;
         cursor_ = after(cursor_, shown);
         lowestRow_ = std::max(lowestRow_, cursor_.row);
@@ -338,66 +342,88 @@ std::string LineEditor::backspaces(Cell to) {
     return std::string(static_cast<std::size_t>(std::max(0, from - to.column)), '\b');
 }
 
-// The terminal's cursor to before a glyph. A place that only writing reaches (the end of a full row) is
-// reached by writing the glyphs before it again; rows scrolled off the top are not reached: the cursor
-// stops at the screen's top, and so does a cursor without escapes at its row's start.
-std::string LineEditor::moveTo(std::size_t glyph) {
-    if (glyph == shownAt_) return {};
-    Cell target = cellOf(glyph);
+// Whether the cursor reaches a cell by backspaces: left of it on its row.
+bool LineEditor::backspacesReach(Cell target) const {
+    return target.row == cursor_.row && target.column <= std::min(cursor_.column, width_ - 1);
+}
+
+// The terminal's cursor to a cell. Rows scrolled off the top are not reached: the cursor stops at the
+// screen's top, and without escapes at its row's start; false then.
+bool LineEditor::moveToCell(Cell target, std::string& out) {
     if (!escapes_) {
-        if (target.row == cursor_.row && target.column <= std::min(cursor_.column, width_ - 1)) {
-            shownAt_ = glyph;
-            return backspaces(target);
-        }
-        if (shownAt_ != kNowhere && glyph > shownAt_) return write(shownAt_, glyph);
-        shownAt_ = kNowhere;
-        return backspaces({cursor_.row, 0});
+        const bool reached = backspacesReach(target);
+        out += backspaces(reached ? target : Cell{cursor_.row, 0});
+        return reached;
     }
-    if (target.column >= width_) {
-        std::size_t back = glyph;
-        do {
-            --back;
-        } while (back > 0 && (cellOf(back).column >= width_ || characterColumns(this->glyph(back)) == 0));
-        std::string out = moveTo(back);
-        return out + write(back, glyph);
-    }
-    shownAt_ = glyph;
-    if (target.row < topRow()) {
-        target = {topRow(), 0};
-        shownAt_ = kNowhere;
-    }
-    std::string out = "\r";
+    const bool reached = target.row >= topRow();
+    if (!reached) target = {topRow(), 0};
+    if (target.row == cursor_.row && target.column == cursor_.column) return reached;
+    out += "\r";
     out += sequence::cursorUp(cursor_.row - target.row);
     out += sequence::cursorDown(target.row - cursor_.row);
     out += sequence::cursorForward(target.column);
     cursor_ = target;
+    return reached;
+}
+
+// The terminal's cursor to before a glyph. A place that only writing reaches (the end of a full row) is
+// reached by writing the glyphs before it again, and so is one to the right without escapes.
+std::string LineEditor::moveTo(std::size_t glyph) {
+    const Cell target = cellOf(glyph);
+    // Where a glyph goes depends on its width: the cursor before the glyph that was there may stand elsewhere.
+    if (glyph == shownAt_ && target.row == cursor_.row && target.column == cursor_.column) return {};
+    std::string out;
+    if (target.column >= width_ ||
+        (!escapes_ && shownAt_ != kNowhere && glyph > shownAt_ && !backspacesReach(target))) {
+        std::size_t back = glyph;
+        if (escapes_ || shownAt_ == kNowhere || glyph <= shownAt_) {
+            do {
+                --back;
+            } while (back > 0 && (cellOf(back).column >= width_ || characterColumns(this->glyph(back)) == 0));
+            out = moveTo(back);
+            if (shownAt_ != back) return out;  // not on the screen: the cursor stays where it stopped
+        } else {
+            back = shownAt_;
+        }
+        // The marks drawn into the last glyph written go with it, or writing it took them away.
+        std::size_t end = glyph;
+        while (end < glyphCount() && characterColumns(this->glyph(end)) == 0) ++end;
+        out += write(back, end);
+        shownAt_ = glyph;
+        return out;
+    }
+    shownAt_ = moveToCell(target, out) ? glyph : kNowhere;
     return out;
 }
 
-// The glyphs from `glyph` on changed (the line ended at oldEnd before): the screen erased from where that
-// glyph goes and written again from there, then the cursor put back.
+// The glyphs from `glyph` on changed (the line ended at oldEnd before): the screen erased from where the
+// glyph before them ends, and written again from there, then the cursor put back.
 std::string LineEditor::drawFrom(std::size_t glyph, Cell oldEnd) {
     // After a full row the terminal holds the cursor at its end until the next glyph, a state no cursor
     // move can make: the row's last glyphs are written again to reach it.
-    while (glyph > 0 && cellOf(glyph).column >= width_) --glyph;
-    const Cell from = cellOf(glyph);
-    const Cell end = layoutUpTo(glyphCount());
+    while (glyph > 0 && layoutUpTo(glyph).column >= width_) --glyph;
+    const Cell from = layoutUpTo(glyph);
+    std::string out;
     if (!escapes_) {
-        const bool reachable = (from.row == cursor_.row && from.column <= std::min(cursor_.column, width_ - 1)) ||
-                               (shownAt_ != kNowhere && glyph >= shownAt_);
-        if (!reachable || oldEnd.row > end.row) return drawAfresh();
-        std::string out = moveTo(glyph);
+        const bool forward = shownAt_ != kNowhere && glyph >= shownAt_;
+        if ((!backspacesReach(from) && !forward) || oldEnd.row > layoutUpTo(glyphCount()).row) return drawAfresh();
+        if (backspacesReach(from)) {
+            moveToCell(from, out);
+        } else {
+            out = write(shownAt_, glyph);
+        }
         out += write(glyph, glyphCount());
         if (oldEnd.row == cursor_.row && oldEnd.column > cursor_.column) {
             const int blanks = oldEnd.column - cursor_.column;
             // Blanks up to a full row's end leave the cursor in its last column, one short of the count.
             const int back = oldEnd.column >= width_ ? blanks - 1 : blanks;
-            out += std::string(static_cast<std::size_t>(blanks), ' ') + std::string(static_cast<std::size_t>(back), '\b');
+            out +=
+                std::string(static_cast<std::size_t>(blanks), ' ') + std::string(static_cast<std::size_t>(back), '\b');
         }
         return out + placeCursor();
     }
     if (from.row < topRow()) return drawAfresh();
-    std::string out = moveTo(glyph);
+    moveToCell(from, out);
     out += sequence::kEraseBelow;
     out += write(glyph, glyphCount());
     return out + placeCursor();

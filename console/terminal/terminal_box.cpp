@@ -2,7 +2,6 @@
 // and the box erased when answered.
 #include "console/terminal/terminal_box.h"
 
-
 #include <algorithm>
 #include <numeric>
 #include <string>

@@ -98,6 +98,8 @@ private:
     std::string recall(int step);
 
     std::string write(std::size_t fromGlyph, std::size_t toGlyph);
+    bool backspacesReach(Cell target) const;
+    bool moveToCell(Cell target, std::string& out);
     std::string moveTo(std::size_t glyph);
     std::string drawFrom(std::size_t glyph, Cell oldEnd);
     std::string drawAfresh();
