@@ -12,15 +12,16 @@
 
 namespace quorvale {
 
-int runOnPlatformConsole(const char* programName, const std::function<int(Console&)>& program) {
+int runOnPlatformConsole(const char* programName, const SuitePrograms& suitePrograms,
+                         const std::function<int(Console&)>& program) {
     std::optional<std::string> failure;
     try {
-        std::unique_ptr<PlatformConsole> console = makePlatformConsole();
+        std::unique_ptr<PlatformConsole> console = makePlatformConsole(suitePrograms);
         int status = 1;
         try {
             status = program(*console);
         } catch (const OutputGone&) {
-            // The console's final step ends the process as the lost reader would have.
+            // The console's final step ends the process as the lost output says.
         } catch (const std::exception& error) {
             failure = error.what();
         } catch (...) {
@@ -29,7 +30,7 @@ int runOnPlatformConsole(const char* programName, const std::function<int(Consol
         std::unique_ptr<FinalStep> finalStep = failure ? nullptr : console->takeFinalStep();
         // Put away first, so what follows meets the terminal as it was found.
         console.reset();
-        if (finalStep) return finalStep->run(status);
+        if (finalStep) return finalStep->run(programName, status);
         if (!failure) return status;
     } catch (const std::exception& error) {
         failure = error.what();

@@ -1,6 +1,7 @@
 // The terminal backend on a pseudo-terminal: transcoding, raw keys, boxes, restoring, and "start" through stub helpers.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -37,6 +38,7 @@ const std::string kGuide = utf8(QUORVALE_GUIDE_PATH);
 
 // What the terminal shows of the reset at the end: terminal colours, cursor shown.
 const std::string kResetScreen = "\033[0m\033[?25h";
+const std::string kPopTitle = "\033[23;0t";
 
 // The clear a program started on this terminal begins with: home, screen, scrollback.
 const std::string kClearForStart = "\033[H\033[2J\033[3J";
@@ -233,15 +235,51 @@ TEST_P(TerminalRestore, SignalRestoresModesAndColoursAndEndsTheProgramBySignal) 
     ASSERT_TRUE(WIFSIGNALED(status)) << status;
     EXPECT_EQ(WTERMSIG(status), c.signal);
     expectModesRestored(probe);
-    EXPECT_TRUE(hasText(probe.output(), kResetScreen, probe.output().find("ready")));
+    EXPECT_TRUE(hasText(probe.output(), kResetScreen + kPopTitle, probe.output().find("ready")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, TerminalRestore,
-                         ::testing::Values(SignalCase{"CtrlC", SIGINT, true},
-                                           SignalCase{"CtrlBackslash", SIGQUIT, true},
-                                           SignalCase{"Term", SIGTERM, false}, SignalCase{"Hangup", SIGHUP, false},
-                                           SignalCase{"Abort", SIGABRT, false}),
-                         caseName<SignalCase>);
+// Every signal whose default action ends the process, the real-time ones included.
+INSTANTIATE_TEST_SUITE_P(
+    Signals, TerminalRestore,
+    ::testing::Values(SignalCase{"CtrlC", SIGINT, true}, SignalCase{"CtrlBackslash", SIGQUIT, true},
+                      SignalCase{"Term", SIGTERM, false}, SignalCase{"Hangup", SIGHUP, false},
+                      SignalCase{"Abort", SIGABRT, false}, SignalCase{"User1", SIGUSR1, false},
+                      SignalCase{"User2", SIGUSR2, false}, SignalCase{"Alarm", SIGALRM, false},
+                      SignalCase{"VirtualAlarm", SIGVTALRM, false}, SignalCase{"Profiling", SIGPROF, false},
+                      SignalCase{"Io", SIGIO, false}, SignalCase{"Power", SIGPWR, false},
+                      SignalCase{"BadSystemCall", SIGSYS, false}, SignalCase{"CpuLimit", SIGXCPU, false},
+                      SignalCase{"FileSizeLimit", SIGXFSZ, false}, SignalCase{"BusError", SIGBUS, false},
+                      SignalCase{"Segfault", SIGSEGV, false}, SignalCase{"IllegalInstruction", SIGILL, false},
+                      SignalCase{"FloatingPoint", SIGFPE, false}, SignalCase{"Trap", SIGTRAP, false},
+                      SignalCase{"StackFault", SIGSTKFLT, false}, SignalCase{"FirstRealTime", SIGRTMIN, false},
+                      SignalCase{"LastRealTime", SIGRTMAX, false}),
+    caseName<SignalCase>);
+
+// The system call the process is blocked in (its number, from /proc), or -1 when it is not in one.
+long blockedInSystemCall(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
+    long number = -1;
+    return in >> number ? number : -1;
+}
+
+// Output stopped by Ctrl+S: a kill still ends the program at once, the terminal put back.
+TEST(TerminalRestore, SignalWhileOutputIsStoppedEndsWithinASecond) {
+    PtySession probe({kProbe, "signal"});
+    ASSERT_TRUE(probe.waitFor("ready"));
+    ASSERT_TRUE(probe.waitForModes(rawMode));
+    // Ctrl+S stops the output; the key after it ends the pause, whose next prompt then waits in its write.
+    probe.type("\x13x");
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kTimeoutMs);
+    while (blockedInSystemCall(probe.pid()) != SYS_write && Clock::now() < deadline) {
+        std::this_thread::yield();
+    }
+    ASSERT_EQ(blockedInSystemCall(probe.pid()), SYS_write);
+    kill(probe.pid(), SIGTERM);
+    const int status = probe.waitExit(1000);
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    expectModesRestored(probe);
+}
 
 TEST(TerminalRestoreAtExit, ColoursAndHiddenInputLeftInPlaceAreUndoneWhenTheProgramEnds) {
     PtySession probe({kProbe, "exit-changed"});
@@ -255,14 +293,12 @@ TEST(TerminalRestoreAtExit, ColoursAndHiddenInputLeftInPlaceAreUndoneWhenTheProg
 // The reader of the output (`| head`) ends first: the next write ends the program by SIGPIPE, and the
 // keyboard's terminal is left as it was found.
 TEST(TerminalRestoreOutputGone, ReaderOfThePipeGoneLeavesTheTerminalAsFound) {
-    PtySession probe({"/bin/sh", "-c", "\"$0\" read | head -c 1 >/dev/null", kProbe});
+    // The reader takes one byte, lets go of the pipe and says so; the program's next write finds it gone.
+    PtySession probe({"/bin/sh", "-c", "\"$0\" read | { head -c 1 >/dev/null; exec <&-; echo reader gone; }", kProbe});
     ASSERT_TRUE(probe.waitForModes(rawMode));
-    // Lines until a write finds the pipe closed (head leaves after the first byte).
-    const tcflag_t found = probe.initialModes().c_lflag;
-    for (int i = 0; i < 40; ++i) {
-        probe.type("a\r");
-        if (probe.waitForModes([&](const termios& modes) { return modes.c_lflag == found; }, 50)) break;
-    }
+    probe.type("a\r");
+    ASSERT_TRUE(probe.waitFor("reader gone\r\n"));
+    probe.type("a\r");
     EXPECT_NE(probe.waitExit(), -1);
     expectModesRestored(probe);
 }
@@ -376,10 +412,11 @@ TEST_P(TerminalStart, ReachesTheHelperWithoutAShellAndLeavesNoChild) {
 
     PtySession probe({(dir_ / "probe").string(), "start", c.target}, environment, dir_.string());
     if (!c.boxText.empty()) {
-        // The box stays until it is answered.
+        // The box stays until it is answered: the program sleeps, waiting for a key.
         ASSERT_TRUE(probe.waitFor(kOkButton)) << probe.output();
         EXPECT_TRUE(hasText(probe.output(), c.boxText));
-        EXPECT_FALSE(probe.waitFor("no-children", 200));
+        EXPECT_TRUE(probe.waitUntilAsleep());
+        EXPECT_TRUE(lacksText(probe.output(), "no-children"));
         probe.type(" ");
         EXPECT_EQ(exitCode(probe.waitExit()), 0);
         EXPECT_TRUE(hasText(probe.output(), "no-children"));
@@ -572,7 +609,9 @@ TEST(TerminalBoxKeys, KeyTypedBeforeTheBoxDoesNotAnswerItAndStaysForTheNextRead)
     ASSERT_TRUE(probe.waitFor("ready\r\n"));
     probe.type("y");
     ASSERT_TRUE(probe.waitFor(kOkCancelButtons));
-    EXPECT_FALSE(probe.waitFor("answer:", 200));
+    // Asleep, waiting for a key: the key typed before did not answer the box.
+    EXPECT_TRUE(probe.waitUntilAsleep());
+    EXPECT_TRUE(lacksText(probe.output(), "answer:"));
     probe.type("n");
     ASSERT_TRUE(probe.waitFor("answer:Cancel\r\n"));
     probe.type("\r");

@@ -4,17 +4,20 @@
 
 #include <memory>
 
+#include "console/command.h"
 #include "console/console.h"
 
 namespace quorvale {
 
 // What the process does once the console is gone and the terminal is as it was found: hand itself over
-// to the program started last, or end as a lost output's reader ends it.
+// to the program started last, or end as a lost output ends it (by SIGPIPE when its reader went away, else
+// with a line on stderr that names the failure).
 class FinalStep {
 public:
     virtual ~FinalStep() = default;
-    // Does it; returns only when it could not, with the status to end with instead of the program's.
-    virtual int run(int programStatus) = 0;
+    // Does it for the program of this name; returns only when it could not, with the status to end with
+    // instead of the program's.
+    virtual int run(const char* programName, int programStatus) = 0;
 };
 
 class PlatformConsole : public Console {
@@ -23,6 +26,7 @@ public:
     virtual std::unique_ptr<FinalStep> takeFinalStep() { return nullptr; }
 };
 
-std::unique_ptr<PlatformConsole> makePlatformConsole();
+// suitePrograms: the programs "start" runs from beside this one.
+std::unique_ptr<PlatformConsole> makePlatformConsole(const SuitePrograms& suitePrograms);
 
 }  // namespace quorvale

@@ -5,10 +5,13 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/platform_console.h"
 #include "console/terminal/start_target.h"
+#include "console/terminal/terminal_edge.h"
+#include "console/terminal/unique_fd.h"
 
 namespace quorvale::terminal {
 
@@ -31,16 +34,18 @@ protected:
 class ProgramStarter {
 public:
     // keysOnTerminal: stdin is a terminal, so a program of the suite can run in it.
-    ProgramStarter(StartHost& host, bool keysOnTerminal) : host_(host), keysOnTerminal_(keysOnTerminal) {}
+    ProgramStarter(StartHost& host, bool keysOnTerminal, SuitePrograms suitePrograms)
+        : host_(host), keysOnTerminal_(keysOnTerminal), suitePrograms_(std::move(suitePrograms)) {}
 
     // Opens the target (GBK) by the first route that works; a program to run on this terminal waits for
     // runPending() or, if none comes, for the handover. What fails is reported in a box.
     void start(const std::string& target);
     // The program started on this terminal runs now as a job of its own, then this program goes on.
     void runPending();
-    // The program started last takes this process over once the console is gone, with these keys and the
-    // screen (-1 for none) cleared for it; null when none is waiting.
-    std::unique_ptr<FinalStep> takeHandover(std::string typedAhead, int sequenceScreen);
+    // The program started last takes this process over once the console is gone, with these keys, on this
+    // screen cleared for it (none where no sequence may go), telling through the edge when it cannot run;
+    // null when none is waiting.
+    std::unique_ptr<FinalStep> takeHandover(std::string typedAhead, UniqueFd sequenceScreen, TerminalEdge& edge);
     bool hasPending() const { return !pendingPath_.empty(); }
 
 private:
@@ -48,6 +53,7 @@ private:
 
     StartHost& host_;
     const bool keysOnTerminal_;
+    const SuitePrograms suitePrograms_;
     std::string pendingPath_;    // program to run in this terminal, at the next use of the console or at the end
     std::string startedTarget_;  // its target as written ("Quorvale.exe"), for a failure message
     std::vector<RouteFailure> routeFailures_;  // the routes of the last start that failed before this terminal's
