@@ -35,15 +35,16 @@ private:
 class TypedTerminal final : public LineTerminal {
 public:
     TypedTerminal(std::string bytes, int columns) : typed_(std::move(bytes)), columns_(columns) {}
-    // The next wait for a key sees the terminal become this wide, and runs out once before the key comes.
+    // The next wait for a key sees the terminal become this wide, told as a resize before the key comes.
     void resizeWhileWaiting(int columns) { resizeTo_ = columns; }
-    bool waitForKey(int) override {
-        if (resizeTo_ == 0) return true;
-        columns_ = resizeTo_;
-        resizeTo_ = 0;
-        return false;
+    Key nextKey() override {
+        if (resizeTo_ != 0) {
+            columns_ = std::exchange(resizeTo_, 0);
+            if (redraw_) redraw_(TerminalEvent::Resized);
+        }
+        return readKey(typed_);
     }
-    Key nextKey() override { return readKey(typed_); }
+    void setRedraw(EventRedraw redraw) override { redraw_ = std::move(redraw); }
     int columns() override { return columns_; }
     void show(std::string_view utf8) override { shown_ += utf8; }
     const std::string& shown() const { return shown_; }
@@ -52,6 +53,7 @@ private:
     TypedBytes typed_;
     int columns_;
     int resizeTo_ = 0;
+    EventRedraw redraw_;
     std::string shown_;
 };
 

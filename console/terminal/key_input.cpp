@@ -5,7 +5,7 @@
 
 #include "console/terminal/fd_io.h"
 #include "console/terminal/gbk_utf8.h"
-#include "console/terminal/terminal_modes.h"
+#include "console/terminal/terminal_events.h"
 #include "console/terminal/unicode_width.h"
 
 namespace quorvale::terminal {
@@ -148,13 +148,16 @@ std::string KeyReader::takeKept() {
 
 bool KeyReader::awaitTyped(int timeoutMs) {
     for (;;) {
-        switch (waitReadableOrResumed(STDIN_FILENO, timeoutMs)) {
-        case TerminalWait::Readable:
+        switch (waitForKeyOrEvent(STDIN_FILENO, timeoutMs)) {
+        case TerminalWait::Key:
             return true;
         case TerminalWait::TimedOut:
             return false;
         case TerminalWait::Resumed:
-            if (redraw_) redraw_();
+            if (redraw_) redraw_(TerminalEvent::Resumed);
+            break;
+        case TerminalWait::Resized:
+            if (redraw_) redraw_(TerminalEvent::Resized);
             break;
         }
     }

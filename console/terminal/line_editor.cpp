@@ -19,8 +19,6 @@ constexpr char kKillLine = 0x15;    // Ctrl+U
 constexpr char kEndOfInput = 0x04;  // Ctrl+D
 constexpr int kTabStop = 8;         // a Tab in the prompt moves the cursor to the next multiple of this
 constexpr int kUnlimited = std::numeric_limits<int>::max() / 2;
-// How often the terminal's width is looked at while waiting for a key.
-constexpr int kResizeCheckMs = 100;
 
 // Tab, VT and FF separate words as blanks do; in the line each shows as one blank.
 bool isBlankControl(char c) { return c == '\t' || c == '\v' || c == '\f'; }
@@ -208,17 +206,15 @@ std::size_t TypedLines::read(char* buffer, std::size_t size, bool hidden, std::s
         const auto show = [&](const std::string& echo) {
             if (!echo.empty()) terminal_.show(echo);
         };
-        // Resumed after a stop (Ctrl+Z, fg): the prompt and the line drawn again.
-        terminal_.setRedraw([&] { show(editor.redraw()); });
+        const RedrawWhileWaiting redraw(terminal_, [&](TerminalEvent event) {
+            show(event == TerminalEvent::Resized ? editor.resize(terminal_.columns()) : editor.redraw());
+        });
         LineEditor::State state = LineEditor::State::Editing;
         while (state == LineEditor::State::Editing) {
-            while (!terminal_.waitForKey(kResizeCheckMs)) show(editor.resize(terminal_.columns()));
-            show(editor.resize(terminal_.columns()));
             const LineEditor::Step step = editor.feed(terminal_.nextKey());
             show(step.echo);
             state = step.state;
         }
-        terminal_.setRedraw({});
         if (state == LineEditor::State::InputEnded) return 0;
         rest_ = editor.line();
     }

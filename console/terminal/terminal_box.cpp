@@ -180,7 +180,9 @@ int runTerminalBox(const BoxLayout& layout, bool okCancel, const BoxScreen& scre
     keys.keepPending();
     TerminalBox box(layout, screen);
     box.draw();
-    const RedrawWhileWaiting redraw(keys, [&box] { box.drawAgain(); });
+    const RedrawWhileWaiting redraw(keys, [&box](TerminalEvent event) {
+        if (event == TerminalEvent::Resumed) box.drawAgain();
+    });
     const int answer = waitForAnswer(box, okCancel, keys);
     box.erase();
     return answer;

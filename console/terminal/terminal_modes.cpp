@@ -1,8 +1,6 @@
-// Terminal modes and their restoring: the RAII guard for key-by-key input, atexit, signal and stop handlers.
+// Terminal modes and their restoring: the RAII guard for key-by-key input, atexit and the deadly signals' handler.
 #include "console/terminal/terminal_modes.h"
 
-#include <fcntl.h>
-#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -18,12 +16,16 @@
 namespace quorvale::terminal {
 namespace {
 
-constexpr int kRestoringSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGABRT, SIGPIPE};
-constexpr std::size_t kSignalCount = sizeof kRestoringSignals / sizeof kRestoringSignals[0];
+// Every signal whose default action ends the process, besides the real-time ones (SIGKILL cannot be caught).
+constexpr int kDeadlySignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP,   SIGABRT, SIGBUS,    SIGFPE,
+                                  SIGUSR1, SIGSEGV, SIGUSR2, SIGPIPE, SIGALRM,   SIGTERM, SIGSTKFLT, SIGIO,
+                                  SIGPWR,  SIGSYS,  SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF};
 constexpr int kStoppingSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
 
-// What the exit, signal and stop handlers need. It is process-wide because a signal handler and an atexit
-// function can reach nothing else; the flags are sig_atomic_t so the handlers may read and set them.
+// What the exit and signal handlers need. It is process-wide because a signal handler and an atexit
+// function can reach nothing else; the flags are sig_atomic_t so the handlers may read and set them, and
+// the modes are written only while every signal is held off (SignalsHeld), so a handler never reads them
+// half-written.
 struct RestoreState {
     termios original{};
     termios changed{};  // the modes the last guard set, to set again when the program is continued
@@ -33,15 +35,27 @@ struct RestoreState {
     volatile std::sig_atomic_t modesChanged = 0;  // mode guards in force
     volatile std::sig_atomic_t screenChanged = 0;
     volatile std::sig_atomic_t titlePushed = 0;
-    volatile std::sig_atomic_t restoredForStop = 0;  // a stop handler put the terminal back; not yet continued
-    volatile std::sig_atomic_t resumePending = 0;    // continued after such a stop; normal code not yet told
-    int resumeWake[2] = {-1, -1};                    // self-pipe: a byte in it wakes a wait for keys at a resume
-    std::string resumeSequence;                      // written by normal code only
+    std::string resumeSequence;  // written and read by normal code only
     bool installed = false;
-    struct sigaction previous[kSignalCount] {};
 };
 
 RestoreState state;
+
+// Every signal held off for the guard's lifetime, while normal code writes what a handler reads.
+class SignalsHeld {
+public:
+    SignalsHeld() {
+        sigset_t all;
+        sigfillset(&all);
+        sigprocmask(SIG_BLOCK, &all, &before_);
+    }
+    ~SignalsHeld() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+private:
+    sigset_t before_{};
+};
 
 std::string_view resetSequence() { return state.titlePushed ? sequence::kResetScreenAndTitle : sequence::kResetScreen; }
 
@@ -54,99 +68,53 @@ bool inForeground() {
     return fd >= 0 && tcgetpgrp(fd) == getpgrp();
 }
 
-// Async-signal-safe only: one write of a constant string and one tcsetattr.
-void putTerminalBack() {
+// Async-signal-safe only: tcflow, one write of a constant string and one tcsetattr. Output stopped by
+// Ctrl+S is started again first, so the write cannot wait for Ctrl+Q. Nothing is done from the
+// background: the terminal then holds the foreground job's modes, not ours.
+bool putTerminalBack() {
+    if (!inForeground()) return false;
     if (state.screenFd >= 0 && state.screenChanged) {
+        // Fails harmlessly when screenFd is no terminal: there is no output to start then.
+        static_cast<void>(tcflow(state.screenFd, TCOON));
         const std::string_view reset = resetSequence();
         writeOnce(state.screenFd, reset.data(), reset.size());
     }
     if (state.stdinIsTerminal && state.haveOriginal && state.modesChanged) {
-        tcsetattr(STDIN_FILENO, TCSANOW, &state.original);
+        // Nothing could mend a failure in a handler; the process ends or stops either way.
+        static_cast<void>(tcsetattr(STDIN_FILENO, TCSANOW, &state.original));
     }
+    return true;
 }
 
 // Async-signal-safe only: putTerminalBack, sigaction and raise.
-void restoreOnSignal(int signal) {
-    const int savedErrno = errno;
+void endOnSignal(int signal) {
     putTerminalBack();
-    for (std::size_t i = 0; i < kSignalCount; ++i) {
-        if (kRestoringSignals[i] == signal) sigaction(signal, &state.previous[i], nullptr);
-    }
-    errno = savedErrno;
-    // Blocked while this handler runs, so it arrives under the previous disposition once it returns.
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    sigemptyset(&byDefault.sa_mask);
+    sigaction(signal, &byDefault, nullptr);
+    // Held off while this handler runs, so it arrives with its default action once the handler returns
+    // (a fault such as SIGSEGV comes again anyway when its instruction runs again).
     raise(signal);
-}
-
-// After a stop the shell has put its own modes on the terminal: the program's go back on, once it is in
-// the foreground again. After a stop that restored the terminal, normal code is told (flag and self-pipe)
-// to put the screen state back and draw again. Async-signal-safe: tcgetpgrp, tcsetattr, write.
-void continueAfterStop() {
-    if (!inForeground()) return;
-    if (state.stdinIsTerminal && state.modesChanged) tcsetattr(STDIN_FILENO, TCSANOW, &state.changed);
-    if (!state.restoredForStop) return;
-    state.restoredForStop = 0;
-    state.resumePending = 1;
-    const char wake = 1;
-    if (state.resumeWake[1] >= 0) writeOnce(state.resumeWake[1], &wake, 1);
-}
-
-void continueOnSignal(int) {
-    const int savedErrno = errno;
-    continueAfterStop();
-    errno = savedErrno;
-}
-
-// Ctrl+Z (or a read or mode change from the background): the terminal back as at exit when this program
-// holds it, then the stop itself by the default action. Async-signal-safe: sigaction, sigprocmask, raise.
-void stopOnSignal(int signal) {
-    const int savedErrno = errno;
-    if (inForeground()) {
-        putTerminalBack();
-        state.restoredForStop = 1;
-    }
-    struct sigaction stop {};
-    stop.sa_handler = SIG_DFL;
-    sigemptyset(&stop.sa_mask);
-    struct sigaction ours {};
-    sigaction(signal, &stop, &ours);
-    sigset_t only;
-    sigemptyset(&only);
-    sigaddset(&only, signal);
-    sigset_t before;
-    sigprocmask(SIG_UNBLOCK, &only, &before);
-    raise(signal);  // stops here until continued; an orphaned process group is not stopped at all
-    sigprocmask(SIG_SETMASK, &before, nullptr);
-    sigaction(signal, &ours, nullptr);
-    continueAfterStop();
-    errno = savedErrno;
 }
 
 void restoreAtExit() { restoreTerminal(); }
 
 // Installs the handler unless the caller chose to ignore the signal (nohup, a background job).
-bool installUnlessIgnored(int signal, void (*handler)(int), int flags, struct sigaction* previous) {
-    if (sigaction(signal, nullptr, previous) != 0 || previous->sa_handler == SIG_IGN) return false;
+void installUnlessIgnored(int signal) {
+    struct sigaction previous {};
+    if (sigaction(signal, nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN) return;
     struct sigaction action {};
-    action.sa_handler = handler;
-    action.sa_flags = flags;
+    action.sa_handler = endOnSignal;
     sigemptyset(&action.sa_mask);
+    // A stop in the middle would leave the terminal half put back.
     for (int stopping : kStoppingSignals) sigaddset(&action.sa_mask, stopping);
-    return sigaction(signal, &action, nullptr) == 0;
+    sigaction(signal, &action, nullptr);
 }
 
 void installSignalHandlers() {
-    for (std::size_t i = 0; i < kSignalCount; ++i) {
-        installUnlessIgnored(kRestoringSignals[i], restoreOnSignal, 0, &state.previous[i]);
-    }
-    struct sigaction previous {};
-    for (int stopping : kStoppingSignals) installUnlessIgnored(stopping, stopOnSignal, SA_RESTART, &previous);
-    installUnlessIgnored(SIGCONT, continueOnSignal, SA_RESTART, &previous);
-}
-
-void drainResumeWake() {
-    char bytes[16];
-    while (state.resumeWake[0] >= 0 && read(state.resumeWake[0], bytes, sizeof bytes) > 0) {
-    }
+    for (int signal : kDeadlySignals) installUnlessIgnored(signal);
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) installUnlessIgnored(signal);
 }
 
 bool blockSigpipe(sigset_t& before) {
@@ -164,7 +132,6 @@ void installRestorers(bool stdinIsTerminal, int screenFd) {
     if (state.installed) return;
     state.installed = true;
     if (stdinIsTerminal && tcgetattr(STDIN_FILENO, &state.original) == 0) state.haveOriginal = 1;
-    if (pipe2(state.resumeWake, O_CLOEXEC | O_NONBLOCK) != 0) state.resumeWake[0] = state.resumeWake[1] = -1;
     std::atexit(restoreAtExit);
     installSignalHandlers();
 }
@@ -183,39 +150,27 @@ void restoreTerminal() {
     state.screenChanged = 0;
     state.titlePushed = 0;
     if (state.stdinIsTerminal && state.haveOriginal && state.modesChanged) {
-        tcsetattr(STDIN_FILENO, TCSANOW, &state.original);
+        // A terminal that refuses its own modes back (hung up) leaves nothing to restore.
+        static_cast<void>(tcsetattr(STDIN_FILENO, TCSANOW, &state.original));
     }
     state.modesChanged = 0;
 }
 
 void setResumeSequence(std::string sequence) { state.resumeSequence = std::move(sequence); }
 
-bool resumedAfterStop() {
-    if (!state.resumePending) return false;
-    state.resumePending = 0;
-    drainResumeWake();
+void putScreenStateBack() {
     if (state.screenFd >= 0 && state.screenChanged) writeAll(state.screenFd, state.resumeSequence);
-    return true;
 }
 
-void forgetResume() {
-    state.resumePending = 0;
-    state.restoredForStop = 0;
-    drainResumeWake();
-}
+bool putTerminalBackForStop() { return putTerminalBack(); }
 
-TerminalWait waitReadableOrResumed(int fd, int timeoutMs) {
-    for (;;) {
-        if (resumedAfterStop()) return TerminalWait::Resumed;
-        if (waitReadable(fd, 0)) return TerminalWait::Readable;
-        pollfd entries[2] = {{fd, POLLIN, 0}, {state.resumeWake[0], POLLIN, 0}};
-        const int ready = poll(entries, state.resumeWake[0] >= 0 ? 2 : 1, timeoutMs);
-        if (ready < 0 && errno != EINTR) return TerminalWait::Readable;  // the read that follows tells what is wrong
-        if (ready == 0) return TerminalWait::TimedOut;
-        if (ready > 0 && entries[0].revents != 0) return TerminalWait::Readable;
-        // A wake-up byte whose resume was already noticed: taken away, or the wait would spin on it.
-        if (ready > 0 && !state.resumePending) drainResumeWake();
+bool setModesAgainInForeground() {
+    if (!inForeground()) return false;
+    if (state.stdinIsTerminal && state.modesChanged) {
+        // Async-signal-safe; a refusal leaves the shell's modes, and the next guard sets ours again.
+        static_cast<void>(tcsetattr(STDIN_FILENO, TCSANOW, &state.changed));
     }
+    return true;
 }
 
 bool writeUnlessReaderGone(int fd, std::string_view bytes) {
@@ -262,8 +217,11 @@ ModeGuard::ModeGuard() {
     changed.c_cc[VMIN] = 1;
     changed.c_cc[VTIME] = 0;
     // Counted before the change, so a signal arriving in between still restores.
-    state.changed = changed;
-    state.modesChanged = state.modesChanged + 1;
+    {
+        const SignalsHeld held;
+        state.changed = changed;
+        state.modesChanged = state.modesChanged + 1;
+    }
     if (tcsetattr(STDIN_FILENO, TCSANOW, &changed) != 0) {
         state.modesChanged = state.modesChanged - 1;
         return;
@@ -274,7 +232,8 @@ ModeGuard::ModeGuard() {
 ModeGuard::~ModeGuard() {
     // Nothing to do when restoreTerminal already put the original modes back.
     if (!saved_ || state.modesChanged == 0) return;
-    tcsetattr(STDIN_FILENO, TCSANOW, &saved_->before);
+    // A terminal that refuses the modes back (hung up) leaves nothing to restore.
+    static_cast<void>(tcsetattr(STDIN_FILENO, TCSANOW, &saved_->before));
     state.modesChanged = state.modesChanged - 1;
 }
 

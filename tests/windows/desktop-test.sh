@@ -2,10 +2,12 @@
 # Desktop test of the Windows programs under wine on a virtual display of its own: the Shell's main road on
 # piped input, its message boxes answered (and recorded) by our box answerer, then compared with the
 # expected boxes and code line; and the Launcher's start of the Shell, seen as the Shell's console window.
-# Usage: tests/windows/desktop-test.sh BIN_DIR   (WINEPREFIX names a prepared wine prefix of its own)
+# Usage: tests/windows/desktop-test.sh BIN_DIR HELPER_DIR   (the programs, and the box answerer and window
+# watcher built from tests/windows; WINEPREFIX names a prepared wine prefix of its own)
 set -uo pipefail
 
-bin=$(cd "${1:?usage: $0 BIN_DIR}" && pwd)
+bin=$(cd "${1:?usage: $0 BIN_DIR HELPER_DIR}" && pwd)
+helpers=$(cd "${2:?usage: $0 BIN_DIR HELPER_DIR}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 wine=$(command -v wine64 || command -v wine) || { echo "desktop: wine is not installed" >&2; exit 1; }
 export LC_ALL=C WINEDEBUG=-all
@@ -55,7 +57,7 @@ pause_prompt=$("$wine" cmd /c pause </dev/null | tr -d '\r\n')
 
 # --- The Shell's main road ---
 started=$SECONDS
-(cd "$work" && exec "$wine" "$bin/box_answerer.exe" boxes.txt answerer.stop OK OK) &
+(cd "$work" && exec "$wine" "$helpers/box_answerer.exe" boxes.txt answerer.stop OK OK) &
 answerer_pid=$!
 quiz=$(python3 "$here/shell_road.py" "$wine" "$bin" "$pause_prompt" "$here/shell-road-keys.txt" "$work/shell.raw")
 status=$?
@@ -92,7 +94,7 @@ fi
 started=$SECONDS
 installed="$work/p%OS%q !x! ^& %PATH%"
 mkdir "$installed" && cp "$bin/Quorvale.exe" "$bin/VossmereLauncher.exe" "$installed/"
-"$wine" "$bin/window_watch.exe" Quorvale2025 90 &
+"$wine" "$helpers/window_watch.exe" Quorvale2025 90 &
 watch_pid=$!
 # Started from another folder: the Shell is found beside the Launcher, not in the current folder.
 printf 'Tom\n1\n' | (cd "$work" && timeout 120 "$wine" "$installed/VossmereLauncher.exe") >"$work/launcher.raw"

@@ -2,9 +2,10 @@
 #pragma once
 
 #include <deque>
-#include <functional>
 #include <string>
 #include <string_view>
+
+#include "console/terminal/terminal_events.h"
 
 namespace quorvale::terminal {
 
@@ -50,7 +51,7 @@ public:
     // The next key: a kept one first, then what is typed.
     Key next();
     // Waits up to timeoutMs (-1: without limit) for a key to read; true when one is there (or the
-    // terminal is gone). A resume after a stop meanwhile draws again what was set to be.
+    // terminal is gone). An event meanwhile (a resume after a stop, a resize) goes to the redraw set.
     bool waitForKey(int timeoutMs);
     // Moves every byte typed so far into the kept queue, so only keys typed from now on reach fresh().
     void keepPending();
@@ -63,33 +64,33 @@ public:
     // Every byte kept or typed and not yet read, in order, taken out (for the program that takes the
     // terminal over).
     std::string takeKept();
-    // Drawn again when the program is resumed after a stop (Ctrl+Z, fg) while a key is awaited: the line
-    // being read or the box shown. Empty for nothing.
-    void setRedraw(std::function<void()> redraw) { redraw_ = std::move(redraw); }
+    // Told of each event while a key is awaited (resumed after Ctrl+Z and fg, resized), to draw the line
+    // being read or the box shown again. Empty for nothing.
+    void setRedraw(EventRedraw redraw) { redraw_ = std::move(redraw); }
 
 private:
     class Terminal;
-    // Waits up to timeoutMs (-1: without limit) for the terminal's next byte, drawing again at every
-    // resume meanwhile; false when the time ran out.
+    // Waits up to timeoutMs (-1: without limit) for the terminal's next byte, telling the redraw of every
+    // event meanwhile; false when the time ran out.
     bool awaitTyped(int timeoutMs);
 
     std::deque<unsigned char> kept_;
     std::deque<unsigned char> typedBack_;  // given back by fresh(): typed after the kept ones
-    std::function<void()> redraw_;
+    EventRedraw redraw_;
 };
 
-// Sets what the keys' waits draw again after a stop, for the guard's lifetime.
+// Sets what the waits for keys draw again at the terminal's events, for the guard's lifetime. Waiter: the
+// KeyReader, or any other source of keys with setRedraw (the line editor's terminal).
+template <typename Waiter>
 class RedrawWhileWaiting {
 public:
-    RedrawWhileWaiting(KeyReader& keys, std::function<void()> redraw) : keys_(keys) {
-        keys_.setRedraw(std::move(redraw));
-    }
-    ~RedrawWhileWaiting() { keys_.setRedraw({}); }
+    RedrawWhileWaiting(Waiter& waiter, EventRedraw redraw) : waiter_(waiter) { waiter_.setRedraw(std::move(redraw)); }
+    ~RedrawWhileWaiting() { waiter_.setRedraw({}); }
     RedrawWhileWaiting(const RedrawWhileWaiting&) = delete;
     RedrawWhileWaiting& operator=(const RedrawWhileWaiting&) = delete;
 
 private:
-    KeyReader& keys_;
+    Waiter& waiter_;
 };
 
 }  // namespace quorvale::terminal

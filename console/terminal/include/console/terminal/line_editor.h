@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,17 +76,15 @@ private:
 class LineTerminal {
 public:
     virtual ~LineTerminal() = default;
-    // Waits up to timeoutMs for a key; true when one can be read without waiting.
-    virtual bool waitForKey(int timeoutMs) = 0;
+    // The next key, waited for; the redraw set is told of the terminal's events meanwhile.
     virtual Key nextKey() = 0;
     // The terminal's width now; 0 when unknown.
     virtual int columns() = 0;
     virtual void show(std::string_view utf8) = 0;
     // Whether the terminal takes escape sequences (not a dumb one).
     virtual bool takesEscapes() { return true; }
-    // What is drawn again when the program is resumed after a stop (Ctrl+Z, fg) while a key is awaited;
-    // empty for nothing.
-    virtual void setRedraw(std::function<void()> redraw) { static_cast<void>(redraw); }
+    // Told of each event while a key is awaited (resumed after Ctrl+Z and fg, resized); empty for nothing.
+    virtual void setRedraw(EventRedraw redraw) { static_cast<void>(redraw); }
 };
 
 // Lines typed on a terminal and edited there, handed out as bytes (the source of an input stream).
@@ -96,7 +93,8 @@ public:
     explicit TypedLines(LineTerminal& terminal) : terminal_(terminal) {}
 
     // Up to size bytes of the line typed, reading a new line after the prompt when none is left; 0 once
-    // the input ended. A change of the terminal's width while a line is typed draws it again.
+    // the input ended. Resumed after a stop while a line is typed, the prompt and the line are drawn
+    // again; resized, they are laid out again for the new width.
     std::size_t read(char* buffer, std::size_t size, bool hidden, std::string_view prompt);
     // Whether part of a line read is still to be handed out.
     bool holdsRest() const { return !rest_.empty(); }

@@ -1,4 +1,4 @@
-// Changes to the terminal paired with their undo; restoring at exit, on signals and at a stop, setting again after it.
+// Changes to the terminal paired with their undo; restoring at exit, on a deadly signal and for a stop.
 #pragma once
 
 #include <memory>
@@ -7,10 +7,9 @@
 
 namespace quorvale::terminal {
 
-// Takes the snapshot of stdin's modes and installs the restorers: atexit, and handlers for SIGINT,
-// SIGQUIT, SIGTERM, SIGHUP, SIGABRT and SIGPIPE (the reader of the output gone) that restore and then
-// end the program by the signal; for SIGTSTP, SIGTTIN and SIGTTOU that restore and then stop; and for
-// SIGCONT that sets the program's modes again (the shell put its own on meanwhile).
+// Takes the snapshot of stdin's modes and installs the restorers: atexit, and a handler for every signal
+// whose default action ends the process (SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGSEGV, SIGUSR1, the real-time
+// signals ...) that restores and then ends the program by the signal's default action.
 // screenFd is the terminal that escape sequences go to (-1 for none). The first call does the work;
 // later calls only refresh which side is a terminal.
 void installRestorers(bool stdinIsTerminal, int screenFd);
@@ -29,24 +28,16 @@ void restoreTerminal();
 // whoever changes that state.
 void setResumeSequence(std::string sequence);
 
-// Once per stop that restored the terminal (Ctrl+Z, then fg): true, after the screen state went back on.
-// Whatever the user was looking at (the line being read, a box) is then to be drawn again.
-bool resumedAfterStop();
+// Writes the screen state of setResumeSequence when the screen was changed (after a stop).
+void putScreenStateBack();
 
-// Forgets a resume that is still to be noticed: the terminal was handed over meanwhile, and whoever
-// takes it back sets the screen state again anyway.
-void forgetResume();
-
-// How a wait for the terminal's keys ended.
-enum class TerminalWait {
-    Readable,  // something to read (or the terminal has ended)
-    Resumed,   // resumed after a stop: the screen state is back on, what was shown is to be drawn again
-    TimedOut,
-};
-
-// Waits up to timeoutMs (-1: without limit) until fd has something to read, bytes already taken from it
-// and not yet read included, or until the program is resumed after a stop.
-TerminalWait waitReadableOrResumed(int fd, int timeoutMs);
+// For the stop and continue handlers; async-signal-safe.
+// When this program holds the terminal's foreground: puts the terminal back as at exit, without ever
+// waiting on it, and returns true.
+bool putTerminalBackForStop();
+// When this program holds the terminal's foreground: sets the modes of the guards in force again (the
+// shell put its own on meanwhile) and returns true.
+bool setModesAgainInForeground();
 
 // Writes all bytes to fd (a pipe) without letting a gone reader end the program by SIGPIPE; false when
 // the reader is gone.

@@ -1,0 +1,64 @@
+// Where the terminal backend's output goes: the program's text to stdout, echo and boxes to the screen the
+// keys come from, escape sequences only where they are taken, and a lost stdout's text to the terminal.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quorvale::terminal {
+
+class OutputRouter {
+public:
+    // Looks at stdout and opens the screen: stdout when it is stdin's terminal, else stdin's terminal
+    // opened for writing (output to a pipe or a file); none when stdin is no terminal.
+    explicit OutputRouter(bool stdinIsTerminal);
+    OutputRouter(const OutputRouter&) = delete;
+    OutputRouter& operator=(const OutputRouter&) = delete;
+
+    // The terminal that echo and boxes go to; -1 for none.
+    int screen() const { return screen_; }
+    // Where escape sequences go (stdout, or the screen); -1 where none may go.
+    int sequenceScreen() const { return sequenceScreen_; }
+    // TERM names a terminal that takes escape sequences (not dumb, not unset).
+    bool escapesAllowed() const { return escapesAllowed_; }
+    bool stdoutIsTerminal() const { return stdoutIsTerminal_; }
+    // Escape sequences may go to stdout: it is a terminal that takes them.
+    bool sendsEscapes() const { return stdoutIsTerminal_ && escapesAllowed_; }
+    // What is written to stdout shows on the screen: stdout is that terminal, or a pipe whose reader
+    // (tee) passes it on.
+    bool stdoutReachesScreen() const { return stdoutReachesScreen_; }
+    // The reader of stdout went away.
+    bool outputGone() const { return outputGone_; }
+
+    // Bytes for stdout, in the edge charset; once its reader is gone they go to the terminal instead
+    // (stdin's, else stderr), so what the program writes while it ends is still seen. False when the
+    // reader was found gone now.
+    bool deliver(std::string_view bytes);
+    // UTF-8 for the screen (echo, a row drawn again); nothing without one.
+    void show(std::string_view utf8);
+    // A sequence for stdout, where it takes them.
+    void send(std::string_view sequence);
+    // A line feed for stdout where it is a terminal that cannot clear, so the next page is set apart.
+    void separatePage();
+    // Before drawing straight on a screen that is not stdout: output still on its way through a pipe
+    // (tee) reaches the terminal first.
+    void letStdoutArrive();
+
+private:
+    const bool stdoutIsTerminal_;
+    const bool outputIsPipe_;  // a pipe or a socket, whose reader may go away
+    const int screen_;
+    const bool escapesAllowed_;
+    const int sequenceScreen_;
+    const bool stdoutReachesScreen_;
+    bool outputGone_ = false;
+};
+
+// A program started on this terminal starts on a cleared screen, as a new window would show it; output
+// still on its way through a pipe comes first. Nothing is cleared where no sequence may go (-1).
+void clearForStartedProgram(int sequenceScreen);
+
+// The sequences of "cls": the cursor home, the screen and its scrollback erased.
+std::string clearSequence();
+
+}  // namespace quorvale::terminal

@@ -1,0 +1,72 @@
+// The screen's state kept by the console: the prompt row, the title and the colours, and putting them back.
+#include "console/terminal/screen_state.h"
+
+#include "console/terminal/fd_io.h"
+#include "console/terminal/gbk_utf8.h"
+#include "console/terminal/terminal_modes.h"
+#include "console/terminal/terminal_sequences.h"
+#include "console/terminal/terminal_text.h"
+
+namespace quorvale::terminal {
+
+void ScreenState::noteWritten(std::string_view gbk, std::string_view shownUtf8) {
+    if (!gbk.empty()) atLineStart_ = gbk.back() == '\n';
+    if (!output_.stdoutReachesScreen()) return;
+    const std::size_t lineEnd = shownUtf8.rfind('\n');
+    if (lineEnd == std::string_view::npos) {
+        promptRow_ += shownUtf8;
+    } else {
+        promptRow_ = shownUtf8.substr(lineEnd + 1);
+    }
+}
+
+void ScreenState::noteLineStart() {
+    atLineStart_ = true;
+    promptRow_.clear();
+}
+
+void ScreenState::redrawRow() {
+    output_.show(output_.escapesAllowed() ? "\r" + std::string(sequence::kEraseLine) + promptRow_ : "\n" + promptRow_);
+}
+
+void ScreenState::clear() {
+    if (output_.sendsEscapes()) {
+        output_.send(clearSequence());
+    } else {
+        output_.separatePage();
+    }
+    noteLineStart();
+}
+
+void ScreenState::setTitle(const std::string& titleGbk) {
+    if (!output_.sendsEscapes()) return;
+    title_ = titleGbk;
+    if (noteTitlePushed()) output_.send(sequence::kPushTitle);
+    output_.send(sequence::windowTitle(gbkToUtf8(titleGbk)));
+    noteResumeSequence();
+}
+
+void ScreenState::setColors(const ConsoleColors& colors) {
+    if (!output_.sendsEscapes()) return;
+    colors_ = colorSequence(colors);
+    noteScreenChanged();
+    output_.send(colors_ + std::string(sequence::kEraseBelow));
+    noteResumeSequence();
+}
+
+void ScreenState::putBackAfterProgram() {
+    if (!title_.empty()) setTitle(std::string(title_));
+    if (!colors_.empty()) {
+        noteScreenChanged();
+        output_.send(colors_);
+    }
+    noteLineStart();
+}
+
+void ScreenState::noteResumeSequence() {
+    std::string resume;
+    if (!title_.empty()) resume = std::string(sequence::kPushTitle) + sequence::windowTitle(gbkToUtf8(title_));
+    setResumeSequence(resume + colors_);
+}
+
+}  // namespace quorvale::terminal
