@@ -20,7 +20,7 @@ int runOnPlatformConsole(const char* programName, const std::function<int(Consol
         try {
             status = program(*console);
         } catch (const OutputGone&) {
-            // The console's final step ends the process as the lost reader would have.
+            // The console's final step ends the process as the lost output says.
         } catch (const std::exception& error) {
             failure = error.what();
         } catch (...) {
@@ -29,7 +29,7 @@ int runOnPlatformConsole(const char* programName, const std::function<int(Consol
         std::unique_ptr<FinalStep> finalStep = failure ? nullptr : console->takeFinalStep();
         // Put away first, so what follows meets the terminal as it was found.
         console.reset();
-        if (finalStep) return finalStep->run(status);
+        if (finalStep) return finalStep->run(programName, status);
         if (!failure) return status;
     } catch (const std::exception& error) {
         failure = error.what();

@@ -42,9 +42,16 @@ PageEnd dispatch(Shell& sh, char cdo) {
     return wrongLetter(sh);
 }
 
+// The output lost (its reader gone, a write refused) once the profile is whole: the code line and its note,
+// which the console shows on the terminal, so the profile is not lost with it.
+void saveCodeOfLostOutput(Shell& sh) {
+    if (!sh.profileWhole) return;
+    writeCodeAtEnd(sh);
+    sh.con.write(kCodeNote);
+}
+
 // Runs until a page ends the program. When the input ends, or a failure escapes, the code line is
-// written first so the profile is not lost; when nobody reads the output any more, with its note, and
-// the console shows both on the terminal.
+// written first so the profile is not lost; when the output is lost, with its note.
 int commandLoop(Shell& sh) {
     try {
         for (;;) {
@@ -56,8 +63,7 @@ int commandLoop(Shell& sh) {
         writeCodeAtEnd(sh);
         return 0;
     } catch (const OutputGone&) {
-        writeCodeAtEnd(sh);
-        sh.con.write(kCodeNote);
+        saveCodeOfLostOutput(sh);
         throw;
     } catch (...) {
         writeCodeAtEnd(sh);
@@ -88,8 +94,12 @@ int runShell(Console& console, const Settings& settings) {
         if (!sh.yhl) newUserIntro(sh);
         title(sh);
     } catch (const InputEnded&) {
-        // No whole profile yet: nothing to save.
+        // The command loop has not begun: a returning user still holds the code typed, a new user has no
+        // name yet.
         return 0;
+    } catch (const OutputGone&) {
+        saveCodeOfLostOutput(sh);
+        throw;
     }
     return commandLoop(sh);
 }

@@ -16,6 +16,7 @@ constexpr int kExploreShownMs = 1000;  // "开始探索世界吧!", before the n
 void returningUser(Shell& sh) {
     sh.con.write("输入数据压缩码\n");
     readCode(sh, sh.con.in());
+    sh.profileWhole = true;
     jiazai(sh);
     sh.yhl = true;
 }
@@ -51,6 +52,7 @@ void firstRunChoices(Shell& sh) {
     pauseAndClear(sh);
 
     addMessage(sh, "欢迎使用Quorvale!", "Talvyr");
+    sh.profileWhole = true;
 }
 
 }  // namespace

@@ -9,9 +9,13 @@
 
 #include "console/input.h"
 #include "console/terminal/terminal_input.h"
+#include "utf8_text.h"
 
 namespace quorvale::terminal {
 namespace {
+
+using quorvale::testing::kEmoji;
+using quorvale::testing::utf8;
 
 struct PiecesCase {
     const char* name;
@@ -35,50 +39,50 @@ TEST_P(TranscoderPieces, ConvertsAcrossPieces) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TranscoderPieces,
-    ::testing::Values(PiecesCase{"GbkChineseAndAscii", Encoding::Gbk, {"中文 abc"}, u8"中文 abc"},
-                      PiecesCase{"GbkLeadByteWaitsForItsTrail", Encoding::Gbk, {"a\xd6", "\xd0"}, u8"a中"},
-                      PiecesCase{"GbkTypewriterByteByByte", Encoding::Gbk, {"\xd6", "\xd0", "\xce", "\xc4"}, u8"中文"},
-                      PiecesCase{"GbkByteThatIsNoCharacter",
-                                 Encoding::Gbk,
-                                 {"\xff"
-                                  "a"},
-                                 "?a"},
-                      PiecesCase{"GbkLeadByteWithoutTrail", Encoding::Gbk, {"\xd6 b"}, "? b"},
-                      PiecesCase{"GbkLeadByteLeftAtTheEnd", Encoding::Gbk, {"ok\xd6"}, "ok?"},
-                      PiecesCase{"Gb18030FourByteCharacterIsOneQuestionMark",
-                                 Encoding::Gbk,
-                                 {"a\x81\x30\x81\x30"
-                                  "b"},
-                                 "a?b"},
-                      PiecesCase{"Gb18030FourByteCharacterSplitIsStillOne",
-                                 Encoding::Gbk,
-                                 {"a\x81", "\x30", "\x81\x30\xd6", "\xd0"},
-                                 u8"a?中"},
-                      PiecesCase{"GbkLeadAndDigitThatGoNoFurther",
-                                 Encoding::Gbk,
-                                 {"\x81\x30"
-                                  "ab"},
-                                 "?0ab"},
-                      PiecesCase{"Utf8Chinese", Encoding::Utf8, {u8"中文 abc"}, "中文 abc"},
-                      PiecesCase{
-                          "Utf8SplitInEveryPlace", Encoding::Utf8, {"\xe4", "\xb8", "\xad\xe6\x96", "\x87"}, "中文"},
-                      PiecesCase{"Utf8EmojiIsOneQuestionMark", Encoding::Utf8, {u8"a😀b"}, "a?b"},
-                      PiecesCase{"Utf8EmojiSplitIsStillOne",
-                                 Encoding::Utf8,
-                                 {"a\xf0\x9f",
-                                  "\x98\x80"
-                                  "b"},
-                                 "a?b"},
-                      PiecesCase{"Utf8BrokenSequences",
-                                 Encoding::Utf8,
-                                 {"\xe4"
-                                  "A\x80"
-                                  "B\xc0\xaf"},
-                                 "?A?B??"},
-                      PiecesCase{"Utf8CutShortAtTheEnd", Encoding::Utf8, {"x\xe4\xb8"}, "x?"}),
+    ::testing::Values(
+        PiecesCase{"GbkChineseAndAscii", Encoding::Gbk, {"中文 abc"}, utf8("中文 abc")},
+        PiecesCase{"GbkLeadByteWaitsForItsTrail", Encoding::Gbk, {"a\xd6", "\xd0"}, utf8("a中")},
+        PiecesCase{"GbkTypewriterByteByByte", Encoding::Gbk, {"\xd6", "\xd0", "\xce", "\xc4"}, utf8("中文")},
+        PiecesCase{"GbkByteThatIsNoCharacter",
+                   Encoding::Gbk,
+                   {"\xff"
+                    "a"},
+                   "?a"},
+        PiecesCase{"GbkLeadByteWithoutTrail", Encoding::Gbk, {"\xd6 b"}, "? b"},
+        PiecesCase{"GbkLeadByteLeftAtTheEnd", Encoding::Gbk, {"ok\xd6"}, "ok?"},
+        PiecesCase{"Gb18030FourByteCharacterIsOneQuestionMark",
+                   Encoding::Gbk,
+                   {"a\x81\x30\x81\x30"
+                    "b"},
+                   "a?b"},
+        PiecesCase{"Gb18030FourByteCharacterSplitIsStillOne",
+                   Encoding::Gbk,
+                   {"a\x81", "\x30", "\x81\x30\xd6", "\xd0"},
+                   utf8("a?中")},
+        PiecesCase{"GbkLeadAndDigitThatGoNoFurther",
+                   Encoding::Gbk,
+                   {"\x81\x30"
+                    "ab"},
+                   "?0ab"},
+        PiecesCase{"Utf8Chinese", Encoding::Utf8, {utf8("中文 abc")}, "中文 abc"},
+        PiecesCase{"Utf8SplitInEveryPlace", Encoding::Utf8, {"\xe4", "\xb8", "\xad\xe6\x96", "\x87"}, "中文"},
+        PiecesCase{"Utf8EmojiIsOneQuestionMark", Encoding::Utf8, {"a" + std::string(kEmoji) + "b"}, "a?b"},
+        PiecesCase{"Utf8EmojiSplitIsStillOne",
+                   Encoding::Utf8,
+                   {"a\xf0\x9f",
+                    "\x98\x80"
+                    "b"},
+                   "a?b"},
+        PiecesCase{"Utf8BrokenSequences",
+                   Encoding::Utf8,
+                   {"\xe4"
+                    "A\x80"
+                    "B\xc0\xaf"},
+                   "?A?B??"},
+        PiecesCase{"Utf8CutShortAtTheEnd", Encoding::Utf8, {"x\xe4\xb8"}, "x?"}),
     [](const ::testing::TestParamInfo<PiecesCase>& testCase) { return std::string(testCase.param.name); });
 
-TEST(GbkToUtf8, WholeTextEndsWithNothingHeld) { EXPECT_EQ(gbkToUtf8("标题\xd6"), u8"标题?"); }
+TEST(GbkToUtf8, WholeTextEndsWithNothingHeld) { EXPECT_EQ(gbkToUtf8("标题\xd6"), utf8("标题?")); }
 
 // Page text for a GBK terminal keeps its bytes; only what is no GBK character becomes "?".
 TEST(GbkToGbk, KeepsTheBytesAndMarksWhatIsNoCharacter) {
@@ -127,7 +131,8 @@ TranscodingInputBuffer::Source chunks(std::vector<std::string> pieces) {
 }
 
 TEST(TranscodingInputBuffer, WordsSplitBetweenReadsArriveAsGbkAndTheEndIsSeen) {
-    TranscodingInputBuffer buffer(chunks({"\xe4\xb8", "\xad\xe6\x96\x87 ab", "c\n", u8"😀\n"}), Encoding::Utf8);
+    TranscodingInputBuffer buffer(chunks({"\xe4\xb8", "\xad\xe6\x96\x87 ab", "c\n", std::string(kEmoji) + "\n"}),
+                                  Encoding::Utf8);
     std::istream in(&buffer);
     EXPECT_EQ(readWord(in), "中文");
     EXPECT_EQ(readWord(in), "abc");
@@ -136,7 +141,7 @@ TEST(TranscodingInputBuffer, WordsSplitBetweenReadsArriveAsGbkAndTheEndIsSeen) {
 }
 
 TEST(TranscodingInputBuffer, OneCharacterReadLeavesTheTrailByteAndPutBackWorksAcrossRefills) {
-    TranscodingInputBuffer buffer(chunks({u8"中", u8"文"}), Encoding::Utf8);
+    TranscodingInputBuffer buffer(chunks({utf8("中"), utf8("文")}), Encoding::Utf8);
     std::istream in(&buffer);
     EXPECT_EQ(readChar(in), '\xd6');
     EXPECT_EQ(in.get(), 0xd0);

@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "console/terminal/process_launch.h"
+#include "utf8_text.h"
 
 namespace quorvale::terminal {
 namespace {
+
+using quorvale::testing::utf8;
 
 using Routes = std::vector<std::vector<std::string>>;
 
@@ -91,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlanCase{"AddressInUtf8NeedsNoFile",
                  "https://example.org/download/Quorvalevovaz226.5-安装向导.exe",
                  kDisplay,
-                 {{"xdg-open", u8"https://example.org/download/Quorvalevovaz226.5-安装向导.exe"}},
+                 {{"xdg-open", utf8("https://example.org/download/Quorvalevovaz226.5-安装向导.exe")}},
                  "",
                  false},
         PlanCase{"NameOfASuiteProgramInOtherCaseIsADocument",

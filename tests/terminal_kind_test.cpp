@@ -7,10 +7,15 @@
 
 #include "console/terminal/fd_io.h"
 #include "console/terminal/gbk_utf8.h"
+#include "console/terminal/terminal_edge.h"
 #include "console/terminal/terminal_sequences.h"
+#include "utf8_text.h"
 
 namespace quorvale::terminal {
 namespace {
+
+using quorvale::testing::kEmoji;
+using quorvale::testing::utf8;
 
 struct CodesetCase {
     const char* codeset;
@@ -43,71 +48,63 @@ TEST(TerminalTakesEscapes, NotWhenDumbOrUnset) {
     EXPECT_FALSE(sequence::terminalTakesEscapes(""));
 }
 
-// A pipe standing in for a GBK terminal, with the edge set for it; put back to UTF-8 afterwards.
+// A pipe standing in for a GBK terminal, and the edge that reads its keys.
 class GbkEdge : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_EQ(pipe(ends_), 0);
-        setEdgeCharset(Encoding::Gbk, ends_[0]);
-    }
+    void SetUp() override { ASSERT_TRUE(piped_); }
     void TearDown() override {
-        setEdgeCharset(Encoding::Utf8, -1);
-        if (ends_[0] >= 0) close(ends_[0]);
+        close(ends_[0]);
         if (ends_[1] >= 0) close(ends_[1]);
     }
     void typeAndClose(const std::string& bytes) {
-        writeBytes(ends_[1], bytes);
+        ASSERT_TRUE(writeAll(ends_[1], bytes));
         close(ends_[1]);
         ends_[1] = -1;
     }
-    // What the key reader would get: one byte per read, for as long as more is waiting.
-    std::string readByteByByte() {
+    std::string readKeys() {
         std::string got;
         char byte = 0;
-        while (readSome(ends_[0], &byte, 1) == 1) {
-            got += byte;
-            if (!waitReadable(ends_[0], 0)) break;
-        }
-        return got;
-    }
-    std::string readAllFrom(int fd) {
-        std::string got;
-        char buffer[256];
-        for (std::size_t n; (n = readSome(fd, buffer, sizeof buffer)) > 0;) got.append(buffer, n);
+        while (edge_.readKeys(&byte, 1) == 1) got += byte;
         return got;
     }
     int ends_[2] = {-1, -1};
+    const bool piped_ = pipe(ends_) == 0;
+    TerminalEdge edge_{Encoding::Gbk, ends_[0]};
 };
 
 TEST_F(GbkEdge, TypedGbkArrivesAsUtf8WithABrokenCharacterAsQuestionMarkAndEnterKept) {
     typeAndClose("\xd5\xc5\xc8\xfd a\x81\r\x81\x30\x81\x30z");
-    EXPECT_EQ(readByteByByte(), u8"张三 a?\r?z");
+    EXPECT_EQ(readKeys(), utf8("张三 a?\r?z"));
+}
+
+// A character cut short (here by the end of input, as by a pause) is "?" for its lead byte; the bytes
+// after it are keys again, as the same bytes piped read.
+TEST_F(GbkEdge, CharacterCutShortGivesItsFollowingBytesBack) {
+    typeAndClose("\x81\x30\x81");
+    EXPECT_EQ(readKeys(), "?0?");
 }
 
 TEST_F(GbkEdge, LeadByteAtTheEndOfInputIsQuestionMarkThenTheEnd) {
     typeAndClose("x\xd5");
-    EXPECT_EQ(readByteByByte(), "x?");
+    EXPECT_EQ(readKeys(), "x?");
     char byte = 0;
-    EXPECT_EQ(readSome(ends_[0], &byte, 1), 0u);
+    EXPECT_EQ(edge_.readKeys(&byte, 1), 0u);
 }
 
-TEST_F(GbkEdge, Utf8TextIsWrittenInGbkAndBytesAsTheyAre) {
-    int out[2];
-    ASSERT_EQ(pipe(out), 0);
-    writeAll(out[1], u8"\033[0m张三😀");
-    writeBytes(out[1], "\xd5\xc5");
-    close(out[1]);
-    EXPECT_EQ(readAllFrom(out[0]), "\033[0m张三?张");
-    close(out[0]);
+// The rest of a decoded character is there to read without waiting for the terminal.
+TEST_F(GbkEdge, RestOfADecodedCharacterWaitsForNothing) {
+    ASSERT_TRUE(writeAll(ends_[1], "\xd5\xc5"));
+    char byte = 0;
+    ASSERT_EQ(edge_.readKeys(&byte, 1), 1u);
+    EXPECT_TRUE(edge_.holdsKeys());
+    EXPECT_TRUE(edge_.waitForKeys(0));
 }
 
-TEST_F(GbkEdge, OtherDescriptorsAreReadAsTheyAre) {
-    int other[2];
-    ASSERT_EQ(pipe(other), 0);
-    writeBytes(other[1], "\xd5\xc5");
-    close(other[1]);
-    EXPECT_EQ(readAllFrom(other[0]), "\xd5\xc5");
-    close(other[0]);
+TEST_F(GbkEdge, Utf8TextIsWrittenInGbk) {
+    ASSERT_TRUE(edge_.write(ends_[1], "\033[0m" + utf8("张三") + std::string(kEmoji)));
+    char buffer[256];
+    const std::size_t got = readSome(ends_[0], buffer, sizeof buffer);
+    EXPECT_EQ(std::string(buffer, got), "\033[0m张三?");
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 
 #include <unistd.h>
 
-#include "console/terminal/fd_io.h"
 #include "console/terminal/gbk_utf8.h"
+#include "console/terminal/terminal_edge.h"
 #include "console/terminal/terminal_events.h"
 #include "console/terminal/unicode_width.h"
 
@@ -16,13 +16,6 @@ constexpr int kLongestSequence = 16;
 constexpr unsigned char kEscape = 0x1b;
 constexpr unsigned char kDelete = 0x7f;
 constexpr char kNoCharacter[] = "?";
-
-bool readTerminalByte(unsigned char& byte) {
-    char c = 0;
-    if (readSome(STDIN_FILENO, &c, 1) != 1) return false;
-    byte = static_cast<unsigned char>(c);
-    return true;
-}
 
 bool isFinalByte(unsigned char byte) { return byte >= 0x40 && byte <= 0x7e; }
 
@@ -88,12 +81,12 @@ public:
 
     bool first(unsigned char& byte) override {
         if (takeQueued(byte)) return true;
-        return readTerminalByte(byte);
+        return reader_.readTerminalByte(byte);
     }
 
     bool following(unsigned char& byte) override {
         if (takeQueued(byte)) return true;
-        return waitReadable(STDIN_FILENO, kKeyBytesGapMs) && readTerminalByte(byte);
+        return reader_.edge_.waitForKeys(kKeyBytesGapMs) && reader_.readTerminalByte(byte);
     }
 
     void giveBack(std::string_view bytes) override {
@@ -128,7 +121,7 @@ void KeyReader::keepPending() {
     kept_.insert(kept_.end(), typedBack_.begin(), typedBack_.end());
     typedBack_.clear();
     unsigned char byte = 0;
-    while (waitReadable(STDIN_FILENO, 0) && readTerminalByte(byte)) kept_.push_back(byte);
+    while (edge_.waitForKeys(0) && readTerminalByte(byte)) kept_.push_back(byte);
 }
 
 Key KeyReader::fresh() {
@@ -146,7 +139,16 @@ std::string KeyReader::takeKept() {
     return bytes;
 }
 
+bool KeyReader::readTerminalByte(unsigned char& byte) {
+    char c = 0;
+    if (edge_.readKeys(&c, 1) != 1) return false;
+    byte = static_cast<unsigned char>(c);
+    return true;
+}
+
 bool KeyReader::awaitTyped(int timeoutMs) {
+    // The rest of a character the edge decoded is typed already.
+    if (edge_.holdsKeys()) return true;
     for (;;) {
         switch (waitForKeyOrEvent(STDIN_FILENO, timeoutMs)) {
         case TerminalWait::Key:

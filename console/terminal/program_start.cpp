@@ -17,24 +17,25 @@ namespace {
 // The program started last takes this process over, once the console is gone.
 class HandOver final : public FinalStep {
 public:
-    HandOver(std::string path, std::string target, std::string typedAhead, int sequenceScreen)
+    HandOver(std::string path, std::string typedAhead, UniqueFd sequenceScreen, std::string failureLine)
         : path_(std::move(path)),
-          target_(std::move(target)),
           typedAhead_(std::move(typedAhead)),
-          sequenceScreen_(sequenceScreen) {}
+          sequenceScreen_(std::move(sequenceScreen)),
+          failureLine_(std::move(failureLine)) {}
 
-    int run(int programStatus) override {
-        clearForStartedProgram(sequenceScreen_);
+    int run(const char*, int programStatus) override {
+        clearForStartedProgram(sequenceScreen_.get());
         handOver(path_, typedAhead_);
-        writeAll(STDERR_FILENO, gbkToUtf8(cannotOpenText(target_, StartFailure::CannotRun)) + "\n");
+        // The program's own status tells the rest when even stderr refuses the line.
+        static_cast<void>(writeAll(STDERR_FILENO, failureLine_));
         return programStatus;
     }
 
 private:
     std::string path_;
-    std::string target_;  // as written ("Quorvale.exe"), GBK
     std::string typedAhead_;
-    int sequenceScreen_;
+    UniqueFd sequenceScreen_;
+    std::string failureLine_;  // why it could not run, in the terminal's charset
 };
 
 }  // namespace
@@ -80,10 +81,12 @@ void ProgramStarter::runPending() {
     }
 }
 
-std::unique_ptr<FinalStep> ProgramStarter::takeHandover(std::string typedAhead, int sequenceScreen) {
+std::unique_ptr<FinalStep> ProgramStarter::takeHandover(std::string typedAhead, UniqueFd sequenceScreen,
+                                                        TerminalEdge& edge) {
     if (pendingPath_.empty()) return nullptr;
-    auto handover =
-        std::make_unique<HandOver>(std::move(pendingPath_), startedTarget_, std::move(typedAhead), sequenceScreen);
+    std::string failureLine = edge.encode(gbkToUtf8(cannotOpenText(startedTarget_, StartFailure::CannotRun)) + "\n");
+    auto handover = std::make_unique<HandOver>(std::move(pendingPath_), std::move(typedAhead),
+                                               std::move(sequenceScreen), std::move(failureLine));
     pendingPath_.clear();
     return handover;
 }

@@ -1,7 +1,6 @@
 // The screen's state kept by the console: the prompt row, the title and the colours, and putting them back.
 #include "console/terminal/screen_state.h"
 
-#include "console/terminal/fd_io.h"
 #include "console/terminal/gbk_utf8.h"
 #include "console/terminal/terminal_modes.h"
 #include "console/terminal/terminal_sequences.h"
@@ -9,14 +8,14 @@
 
 namespace quorvale::terminal {
 
-void ScreenState::noteWritten(std::string_view gbk, std::string_view shownUtf8) {
-    if (!gbk.empty()) atLineStart_ = gbk.back() == '\n';
+void ScreenState::noteWritten(std::string_view utf8, bool endsLine) {
+    atLineStart_ = endsLine;
     if (!output_.stdoutReachesScreen()) return;
-    const std::size_t lineEnd = shownUtf8.rfind('\n');
+    const std::size_t lineEnd = utf8.rfind('\n');
     if (lineEnd == std::string_view::npos) {
-        promptRow_ += shownUtf8;
+        promptRow_ += utf8;
     } else {
-        promptRow_ = shownUtf8.substr(lineEnd + 1);
+        promptRow_ = utf8.substr(lineEnd + 1);
     }
 }
 
@@ -66,7 +65,7 @@ void ScreenState::putBackAfterProgram() {
 void ScreenState::noteResumeSequence() {
     std::string resume;
     if (!title_.empty()) resume = std::string(sequence::kPushTitle) + sequence::windowTitle(gbkToUtf8(title_));
-    setResumeSequence(resume + colors_);
+    setResumeSequence(output_.edge().encode(resume + colors_));
 }
 
 }  // namespace quorvale::terminal

@@ -11,7 +11,6 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/terminal/fd_io.h"
 #include "console/terminal/gbk_utf8.h"
 #include "console/terminal/terminal_modes.h"
 #include "console/terminal/terminal_sequences.h"
@@ -112,7 +111,7 @@ public:
         erase += seq::kEraseBelow;
         erase += seq::kRestoreCursor;
         erase += seq::kShowCursor;
-        writeAll(screen_.fd, erase);
+        screen_.edge.write(screen_.fd, erase);
     }
 
 private:
@@ -135,9 +134,9 @@ private:
         return row;
     }
 
-    void show(const std::string& terminalBytes) {
+    void show(const std::string& utf8) {
         if (screen_.escapes) noteScreenChanged();  // the cursor is hidden until the box is erased
-        writeAll(screen_.fd, terminalBytes);
+        screen_.edge.write(screen_.fd, utf8);
     }
 
     const BoxLayout& layout_;

@@ -25,6 +25,7 @@
 #include "console/terminal/program_start.h"
 #include "console/terminal/screen_state.h"
 #include "console/terminal/terminal_box.h"
+#include "console/terminal/terminal_edge.h"
 #include "console/terminal/terminal_events.h"
 #include "console/terminal/terminal_input.h"
 #include "console/terminal/terminal_modes.h"
@@ -64,23 +65,16 @@ private:
     OutputRouter& output_;
 };
 
-class EndAsBrokenPipe final : public FinalStep {
-public:
-    int run(int) override { return endByBrokenPipe(); }
-};
-
 class TerminalConsole final : public PlatformConsole, private CommandActions, private StartHost {
 public:
     TerminalConsole()
         : stdinIsTerminal_(isatty(STDIN_FILENO) == 1),
-          output_(stdinIsTerminal_),
-          charset_(encodingOfCodeset(localeCodeset())),
-          toEdge_(Encoding::Gbk, charset_),
-          // Typed lines come from the line editor in UTF-8; piped input is in the edge charset.
+          edge_(encodingOfCodeset(localeCodeset()), stdinIsTerminal_ ? STDIN_FILENO : -1),
+          output_(edge_, stdinIsTerminal_),
+          // Typed lines come from the line editor in UTF-8; piped input is in the charset outside.
           inputBuffer_([this](char* buffer, std::size_t size) { return readInput(buffer, size); },
-                       stdinIsTerminal_ ? Encoding::Utf8 : charset_),
+                       stdinIsTerminal_ ? Encoding::Utf8 : edge_.charset()),
           in_(&inputBuffer_) {
-        setEdgeCharset(charset_, stdinIsTerminal_ ? STDIN_FILENO : -1);
         installRestorers(stdinIsTerminal_, output_.sequenceScreen());
         installTerminalEvents();
         const std::string typedAhead = takeTypedAhead();
@@ -93,7 +87,7 @@ public:
     }
 
     ~TerminalConsole() override {
-        output_.deliver(toEdge_.finish());
+        output_.deliver(fromPage_.finish());
         keyboard_.reset();
         restoreTerminal();
         // The terminal driver hands these last bytes on from a kernel thread that may be queued on this
@@ -104,21 +98,20 @@ public:
     TerminalConsole(const TerminalConsole&) = delete;
     TerminalConsole& operator=(const TerminalConsole&) = delete;
 
-    // The output's reader gone: the end that SIGPIPE gives. Else a program of the suite started just
-    // before the end takes this process and terminal over, with the keys kept for it.
+    // The output lost: the end that says so. Else a program of the suite started just before the end takes
+    // this process and terminal over, with the keys kept for it.
     std::unique_ptr<FinalStep> takeFinalStep() override {
-        if (output_.outputGone()) return std::make_unique<EndAsBrokenPipe>();
+        if (std::unique_ptr<FinalStep> end = output_.endForLostOutput()) return end;
         if (!starter_.hasPending()) return nullptr;
-        return starter_.takeHandover(keys_.takeKept(), output_.sequenceScreen());
+        return starter_.takeHandover(keys_.takeKept(), output_.copySequenceScreen(), edge_);
     }
 
     void write(std::string_view gbk) override {
         if (gbk.empty()) return;
         beginUse();
-        const std::string shown = toEdge_.convert(harmlessControls(gbk));
-        // Empty while a lead byte is held for its trail byte: nothing reached the terminal yet.
-        screen_.noteWritten(gbk,
-                            !output_.stdoutReachesScreen() || charset_ == Encoding::Utf8 ? shown : gbkToUtf8(shown));
+        // Empty while a lead byte is held for its trail byte: nothing reaches the terminal yet.
+        const std::string shown = fromPage_.convert(harmlessControls(gbk));
+        screen_.noteWritten(shown, gbk.back() == '\n');
         if (shown.empty()) return;
         if (!output_.deliver(shown)) throw OutputGone{};
         pace_.mark();
@@ -145,8 +138,8 @@ public:
             output_.letStdoutArrive();
             const BoxLayout layout = layoutBox(harmlessControls(text), harmlessControls(caption), type,
                                                terminalColumns(screen), terminalRows(screen));
-            const int answer =
-                runTerminalBox(layout, okCancel, {screen, screen_.atLineStart(), output_.escapesAllowed()}, keys_);
+            const int answer = runTerminalBox(layout, okCancel,
+                                              {screen, edge_, screen_.atLineStart(), output_.escapesAllowed()}, keys_);
             // A box drawn without escapes stays on screen as lines, and the cursor is below it.
             if (!output_.escapesAllowed()) screen_.noteLineStart();
             pace_.mark();
@@ -221,14 +214,14 @@ private:
     }
 
     const bool stdinIsTerminal_;
+    TerminalEdge edge_;  // the charset outside: the terminal's, and that of pipes and files
     OutputRouter output_;
     ScreenState screen_{output_};
-    const Encoding charset_;  // the charset outside: the terminal's, and that of pipes and files
-    Transcoder toEdge_;
+    Transcoder fromPage_{Encoding::Gbk, Encoding::Utf8};  // the pages' GBK into the backend's UTF-8
     TranscodingInputBuffer inputBuffer_;
     std::istream in_;
     std::optional<ModeGuard> keyboard_;  // in force while stdin is a terminal
-    KeyReader keys_;
+    KeyReader keys_{edge_};
     TypingTerminal typingTerminal_{keys_, output_};
     TypedLines typedLines_{typingTerminal_};
     ProgramStarter starter_{*this, stdinIsTerminal_};

@@ -179,8 +179,9 @@ bool writeUnlessReaderGone(int fd, std::string_view bytes) {
     const bool alreadyPending = sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
     sigset_t before;
     const bool blocked = blockSigpipe(before);
-    const bool written = writeBytes(fd, bytes);
-    const bool readerGone = !written && errno == EPIPE;
+    const bool written = writeAll(fd, bytes);
+    const int writeError = errno;
+    const bool readerGone = !written && writeError == EPIPE;
     if (blocked) {
         // The SIGPIPE this write raised is taken out before the mask goes back, so it ends nothing.
         if (readerGone && !alreadyPending) {
@@ -192,7 +193,8 @@ bool writeUnlessReaderGone(int fd, std::string_view bytes) {
         }
         sigprocmask(SIG_SETMASK, &before, nullptr);
     }
-    return !readerGone;
+    errno = writeError;
+    return written;
 }
 
 int endByBrokenPipe() {

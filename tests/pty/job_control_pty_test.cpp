@@ -13,18 +13,21 @@
 #include <vector>
 
 #include "../text_match.h"
+#include "../utf8_text.h"
 #include "case_name.h"
 #include "pty_session.h"
 
 namespace quorvale::pty {
 namespace {
 
+using quorvale::testing::utf8;
+
 namespace fs = std::filesystem;
 using quorvale::testing::hasText;
 using quorvale::testing::lacksText;
 
-const std::string kProbe = u8"" QUORVALE_PROBE_PATH;
-const std::string kShell = u8"" QUORVALE_SHELL_PATH;
+const std::string kProbe = utf8(QUORVALE_PROBE_PATH);
+const std::string kShell = utf8(QUORVALE_SHELL_PATH);
 
 constexpr int kShellMs = 30000;  // the Shell's opening and loading take some seconds
 
@@ -34,11 +37,11 @@ const std::string kHideCursor = "\033[?25l";
 const std::string kPushTitle = "\033[22;0t";
 const std::string kPopTitle = "\033[23;0t";
 const std::string kClearForStart = "\033[H\033[2J\033[3J";
-const std::string kOkCancelButtons = u8"[确定] [取消]";
-const std::string kShellPrompt = u8"我下一步要(填入指令):";
+const std::string kOkCancelButtons = utf8("[确定] [取消]");
+const std::string kShellPrompt = utf8("我下一步要(填入指令):");
 // A returning user's data compression code, typed ahead of the Shell's opening.
 const std::string kReturningUserKeys = "B\rTom 1 2 0 0 5 1 1 0 1\r";
-const std::string kCodeLine = u8"数据压缩码:Tom 1 2 0 0 0 1 1 0 1";  // the score starts at 0 in every run
+const std::string kCodeLine = utf8("数据压缩码:Tom 1 2 0 0 0 1 1 0 1");  // the score starts at 0 in every run
 
 // True when `later` occurs in `text` before `end` and after the last `earlier` there (or `earlier` is absent).
 bool lastIsAfter(const std::string& text, std::size_t end, const std::string& later, const std::string& earlier) {
@@ -51,6 +54,12 @@ bool lastIsAfter(const std::string& text, std::size_t end, const std::string& la
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The probe reads keys (no echo, no line discipline) with Enter as a line end: not readline's modes, which
+// take Enter as it comes.
+bool probeReadsKeys(const termios& modes) {
+    return (modes.c_lflag & (ICANON | ECHO)) == 0 && (modes.c_iflag & ICRNL) != 0;
 }
 
 // An interactive bash (job control on) on a pty, in a folder of its own; the programs it starts get SIGPIPE
@@ -96,14 +105,14 @@ protected:
         return bash_->output().find("Stopped", from_);
     }
 
-    // The Shell started by the command line, as a returning user, up to its Welcome box, answered. Enter is
-    // typed until the box is taken away: an Enter that comes before the box reads its keys stays kept.
+    // The Shell started by the command line, as a returning user, up to its Welcome box, answered: keys
+    // typed once the box shows answer it (those typed before it are kept before it is drawn).
     void runShellPastWelcome(const std::string& commandLine) {
         run(commandLine);
         bash_->type(kReturningUserKeys);
-        ASSERT_TRUE(waitAfterMark(u8"[确定]", kShellMs));
+        ASSERT_TRUE(waitAfterMark(utf8("[确定]"), kShellMs));
         mark();
-        for (int i = 0; i < 20 && !bash_->waitFor("\033[J\0338\033[?25h", 300, from_); ++i) bash_->type("\r");
+        bash_->type("\r");
         ASSERT_TRUE(waitAfterMark("\033[J\0338\033[?25h"));
     }
 
@@ -124,8 +133,8 @@ struct StopCase {
     const char* name;
     const char* scene;
     const char* typed;      // typed before the stop
-    const char* shown;      // what is on screen before the stop
-    const char* redrawn;    // what fg draws again
+    std::string shown;      // what is on screen before the stop
+    std::string redrawn;    // what fg draws again
     const char* finish;     // typed after fg
     const char* finished;   // what the program then shows
     const char* setColour;  // the colour sequence the scene set; empty for none
@@ -140,7 +149,7 @@ TEST_P(StopAndGoOn, CtrlZRestoresTheTerminalAndFgDrawsTheLiveReadAgain) {
     run("'" + kProbe + "' " + c.scene);
     ASSERT_TRUE(waitAfterMark(c.shown));
     bash_->type(c.typed);
-    ASSERT_TRUE(waitAfterMark(std::string(c.shown) + c.typed));
+    ASSERT_TRUE(waitAfterMark(c.shown + c.typed));
 
     const std::size_t stopped = stopWithCtrlZ();
     const std::string& output = bash_->output();
@@ -166,7 +175,7 @@ TEST_P(StopAndGoOn, CtrlZRestoresTheTerminalAndFgDrawsTheLiveReadAgain) {
 INSTANTIATE_TEST_SUITE_P(Reads, StopAndGoOn,
                          ::testing::Values(StopCase{"LineRead", "prompt", "ab", "name:", "\r\033[Jname:ab", "\x15K\r",
                                                     "hex:4B\r\n", "\033[30;47m", "\033]2;T\a"},
-                                           StopCase{"Box", "box", "", u8"[确定] [取消]", u8"[确定] [取消]", "y",
+                                           StopCase{"Box", "box", "", utf8("[确定] [取消]"), utf8("[确定] [取消]"), "y",
                                                     "answer:OK\r\n", "", ""}),
                          caseName<StopCase>);
 
@@ -184,7 +193,7 @@ TEST_F(InteractiveBash, ShellPromptAndTypedTextComeBackAfterFg) {
     run("fg");
     EXPECT_TRUE(waitAfterMark("\r\033[J" + kShellPrompt + "xy"));
     bash_->type("\x15K\r");
-    EXPECT_TRUE(waitAfterMark(u8"----------信息----------"));
+    EXPECT_TRUE(waitAfterMark(utf8("----------信息----------")));
     bash_->type("x\x04");
     EXPECT_TRUE(waitAfterMark(kCodeLine));
 }
@@ -197,7 +206,7 @@ TEST_F(InteractiveBash, CtrlCInAProgramRunInPlaceSparesThePipeline) {
     ASSERT_TRUE(waitAfterMark(kShellPrompt, kShellMs));
     mark();
     bash_->type("N\r");
-    ASSERT_TRUE(waitAfterMark(u8"2.中文"));
+    ASSERT_TRUE(waitAfterMark(utf8("2.中文")));
     EXPECT_TRUE(hasText(bash_->output(), kClearForStart, from_));
     bash_->type("\x03");
     ASSERT_TRUE(waitAfterMark(kShellPrompt));
@@ -210,18 +219,23 @@ TEST_F(InteractiveBash, CtrlCInAProgramRunInPlaceSparesThePipeline) {
 // the Shell ends as SIGPIPE ends it.
 TEST_F(InteractiveBash, ReaderGoneAfterTheHeaderBringsTheCodeLineToTheTerminal) {
     startBash();
-    runShellPastWelcome("'" + kShell + "' | grep -m1 " + u8"国内网站" +
+    runShellPastWelcome("'" + kShell + "' | grep -m1 " + utf8("国内网站") +
                         " >/dev/null; echo \"status ${PIPESTATUS[*]}\"");
     bash_->type("K\r");
-    EXPECT_TRUE(waitAfterMark(kCodeLine + "\r\n" + u8"数据压缩码可帮助你下次恢复数据,请保存好\r\n", kShellMs));
+    EXPECT_TRUE(waitAfterMark(kCodeLine + "\r\n" + utf8("数据压缩码可帮助你下次恢复数据,请保存好\r\n"), kShellMs));
     EXPECT_TRUE(waitAfterMark("status 141 0\r\n"));
 }
 
 // With SIGPIPE ignored by whoever started it, the program still ends when its reader is gone.
 TEST_F(InteractiveBash, IgnoredSigpipeStillEndsTheProgramWhenTheReaderIsGone) {
     startBash();
-    run("trap '' PIPE; '" + kProbe + "' read | head -c 1 >/dev/null; echo \"status ${PIPESTATUS[*]}\"");
-    for (int i = 0; i < 40 && !bash_->waitFor("status 141", 50, from_); ++i) bash_->type("a\r");
+    // The reader takes one byte, lets go of the pipe and says so; the program's next write finds it gone.
+    run("trap '' PIPE; '" + kProbe + "' read | { head -c 1 >/dev/null; exec <&-; echo reader gone; }; " +
+        "echo \"status ${PIPESTATUS[*]}\"");
+    ASSERT_TRUE(bash_->waitForModes(probeReadsKeys));
+    bash_->type("a\r");
+    ASSERT_TRUE(waitAfterMark("reader gone\r\n"));
+    bash_->type("a\r");
     EXPECT_TRUE(waitAfterMark("status 141 0\r\n"));
 }
 
@@ -300,9 +314,8 @@ TEST_F(RunInPlace, KeptKeysReachTheNextProgramInOrder) {
         run(std::string("./probe ") + scene + " Quorvale.exe");
         ASSERT_TRUE(waitAfterMark("ready\r\n"));
         bash_->type("ab");
-        ASSERT_TRUE(waitAfterMark(u8"[确定]"));
-        // A moment for the box to start reading its keys: a key before that would stay kept as well.
-        bash_->waitFor("\x01never", 200, from_);
+        // Shown, the box answers the next key: what was typed before it is kept before it is drawn.
+        ASSERT_TRUE(waitAfterMark(utf8("[确定]")));
         bash_->type("\r");
         ASSERT_TRUE(waitAfterMark(kClearForStart + "ab"));
         bash_->type("c\r\x04");
@@ -333,10 +346,10 @@ TEST_P(StartRoutes, FailingRoutePassesToThisTerminal) {
     run("./probe start-then-go-on Quorvale.exe");
     ASSERT_TRUE(waitAfterMark(kClearForStart));
     mark();
-    ASSERT_TRUE(waitAfterMark(u8"A.我是新用户", kShellMs));
+    ASSERT_TRUE(waitAfterMark(utf8("A.我是新用户"), kShellMs));
     bash_->type("\x03");
     EXPECT_TRUE(waitAfterMark("back\r\n"));
-    EXPECT_TRUE(lacksText(bash_->output(), u8"无法"));
+    EXPECT_TRUE(lacksText(bash_->output(), utf8("无法")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, StartRoutes,
@@ -355,7 +368,7 @@ TEST_F(RunInPlace, EveryRouteFailingIsReportedRouteByRoute) {
         runWithPipes({"/usr/bin/env", "TMUX=/tmp/quorvale-gone/default,1,0", "DISPLAY=:0",
                       "PATH=" + (dir_ / "stubs").string(), (dir_ / "probe").string(), "start", "Quorvale.exe"},
                      "");
-    EXPECT_TRUE(hasText(run.output, u8"无法启动:\nQuorvale.exe\ntmux:退出码 1\nx-terminal-emulator:退出码 2\n"));
+    EXPECT_TRUE(hasText(run.output, utf8("无法启动:\nQuorvale.exe\ntmux:退出码 1\nx-terminal-emulator:退出码 2\n")));
 }
 
 }  // namespace

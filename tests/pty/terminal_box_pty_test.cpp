@@ -11,19 +11,22 @@
 #include <vector>
 
 #include "../text_match.h"
+#include "../utf8_text.h"
 #include "pty_session.h"
 
 namespace quorvale::pty {
 namespace {
 
+using quorvale::testing::utf8;
+
 using testing::hasText;
 using testing::lacksText;
 
-const std::string kProbe = u8"" QUORVALE_PROBE_PATH;
+const std::string kProbe = utf8(QUORVALE_PROBE_PATH);
 
 // The button in focus as the terminal receives it: in reverse video, its text unchanged.
-const std::string kOkInFocus = u8"\033[7m[确定]\033[27m";
-const std::string kCancelInFocus = u8"\033[7m[取消]\033[27m";
+const std::string kOkInFocus = utf8("\033[7m[确定]\033[27m");
+const std::string kCancelInFocus = utf8("\033[7m[取消]\033[27m");
 
 int exitCode(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
 
@@ -54,12 +57,12 @@ TEST(TerminalBoxKeys, FocusMovesAndEnterOrSpacePressesTheButtonInFocus) {
 TEST(TerminalBoxKeys, TheFocusIsShownInReverseVideoAndTheButtonTextsStayAsTheyAre) {
     PtySession probe({kProbe, "box"});
     ASSERT_TRUE(probe.waitFor(kOkInFocus));
-    EXPECT_TRUE(hasText(probe.output(), u8"[确定] [取消]"));
+    EXPECT_TRUE(hasText(probe.output(), utf8("[确定] [取消]")));
     EXPECT_TRUE(lacksText(probe.output(), kCancelInFocus));
     probe.type("\t");
     ASSERT_TRUE(probe.waitFor(kCancelInFocus));
     probe.type("\033[D");
-    ASSERT_TRUE(probe.waitFor(kCancelInFocus + "\r" + u8"|  [确定] [取消]  |\r|  " + kOkInFocus));
+    ASSERT_TRUE(probe.waitFor(kCancelInFocus + "\r" + utf8("|  [确定] [取消]  |\r|  ") + kOkInFocus));
     probe.type("\r");
     EXPECT_EQ(exitCode(probe.waitExit()), 1);
 }
@@ -87,13 +90,13 @@ TEST(TerminalBoxKeys, AnOkOnlyBoxIgnoresOtherKeys) {
 
 TEST(TerminalBoxPlain, WithoutEscapesTheBoxIsPlainLinesAndAFocusMoveIsANewButtonRow) {
     PtySession probe({kProbe, "plain-box"});
-    ASSERT_TRUE(probe.waitFor(u8"| >[确定] [取消]  |\r\n"));
-    EXPECT_TRUE(hasText(probe.output(), u8"+- 标题 ----------+\r\n|                 |\r\n|  (?) 第一行     |\r\n"));
+    ASSERT_TRUE(probe.waitFor(utf8("| >[确定] [取消]  |\r\n")));
+    EXPECT_TRUE(hasText(probe.output(), utf8("+- 标题 ----------+\r\n|                 |\r\n|  (?) 第一行     |\r\n")));
     probe.type("\t");
-    ASSERT_TRUE(probe.waitFor(u8"+-----------------+\r\n|  [确定]>[取消]  |\r\n"));
+    ASSERT_TRUE(probe.waitFor(utf8("+-----------------+\r\n|  [确定]>[取消]  |\r\n")));
     probe.type("\r");
     EXPECT_EQ(exitCode(probe.waitExit()), 2);
-    EXPECT_TRUE(hasText(probe.output(), u8"[取消]  |\r\nanswer:Cancel\r\n"));  // nothing erased
+    EXPECT_TRUE(hasText(probe.output(), utf8("[取消]  |\r\nanswer:Cancel\r\n")));  // nothing erased
     EXPECT_TRUE(lacksText(probe.output(), "\033"));
 }
 
@@ -205,12 +208,12 @@ TEST(TerminalBoxFit, AnAddressWiderThanTheTerminalStaysWholeOnARowOfItsOwn) {
     // At 80 columns the box around this address is framed and 76 columns wide.
     const std::string address = "https://download.example.com/download/Quorvalevovaz226.5-setup.exe";
     TmuxScreen screen(60, 24, {kProbe, "start", address});
-    ASSERT_TRUE(screen.waitFor(u8"[确定]")) << screenText(screen.rows());
+    ASSERT_TRUE(screen.waitFor(utf8("[确定]"))) << screenText(screen.rows());
     const std::vector<std::string> expected = {
-        u8"(x) 无法打开:",
+        utf8("(x) 无法打开:"),
         "    " + address,
-        u8"    这台机器没有图形界面,没有程序可以打开它。",
-        u8"  [确定]",
+        utf8("    这台机器没有图形界面,没有程序可以打开它。"),
+        utf8("  [确定]"),
     };
     const std::vector<std::string> rows = screen.rows();
     ASSERT_GE(rows.size(), expected.size());
@@ -229,18 +232,18 @@ TEST(TerminalBoxFit, ABoxTallerThanTheTerminalKeepsItsButtonRowInSight) {
     } cases[] = {
         {"help-sized: the frame goes, the box just fits",
          "line 1\nline 2\nline 3\nline 4\nline 5",
-         {"above", "-- Help --", "line 1", "line 2", "line 3", "line 4", "line 5", u8"  [确定]"}},
+         {"above", "-- Help --", "line 1", "line 2", "line 3", "line 4", "line 5", utf8("  [确定]")}},
         {"taller than the screen: the top scrolls away",
          "line 1\nline 2\nline 3\nline 4\nline 5\nline 6\nline 7\nline 8\nline 9",
-         {"line 3", "line 4", "line 5", "line 6", "line 7", "line 8", "line 9", u8"  [确定]"}},
+         {"line 3", "line 4", "line 5", "line 6", "line 7", "line 8", "line 9", utf8("  [确定]")}},
     };
     for (const auto& c : cases) {
         TmuxScreen screen(80, 8, {kProbe, "box-text", c.text});
-        ASSERT_TRUE(screen.waitFor(u8"[确定]")) << c.name;
+        ASSERT_TRUE(screen.waitFor(utf8("[确定]"))) << c.name;
         EXPECT_EQ(screen.rows(), c.screen) << c.name << "\n" << screenText(screen.rows());
         screen.press("Enter");
         EXPECT_TRUE(screen.waitFor("answer:OK")) << c.name << "\n" << screenText(screen.rows());
-        EXPECT_TRUE(lacksText(screenText(screen.rows()), u8"[确定]")) << c.name;
+        EXPECT_TRUE(lacksText(screenText(screen.rows()), utf8("[确定]"))) << c.name;
     }
 }
 

@@ -9,17 +9,20 @@
 #include <vector>
 
 #include "../text_match.h"
+#include "../utf8_text.h"
 #include "pty_session.h"
 
 namespace quorvale::pty {
 namespace {
 
+using quorvale::testing::utf8;
+
 using quorvale::testing::hasText;
 using quorvale::testing::lacksText;
 
 // Paths as the file system spells them (UTF-8), not as GBK literals.
-const std::string kProbe = u8"" QUORVALE_PROBE_PATH;
-const std::string kLauncher = u8"" QUORVALE_LAUNCHER_PATH;
+const std::string kProbe = utf8(QUORVALE_PROBE_PATH);
+const std::string kLauncher = utf8(QUORVALE_LAUNCHER_PATH);
 const std::string kEnv = "/usr/bin/env";
 
 constexpr int kLauncherMs = 15000;
@@ -36,14 +39,6 @@ bool keysMode(const termios& modes) { return (modes.c_lflag & (ICANON | ECHO)) =
         return ::testing::AssertionFailure() << name << " is not installed: run scripts/install-deps";
     freelocale(locale);
     return ::testing::AssertionSuccess();
-}
-
-// A key that comes before the box takes keys is kept for a later read: types it until the box answers.
-void answerUntil(PtySession& probe, const std::string& key, const std::string& answer) {
-    for (int tries = 0; tries < 10; ++tries) {
-        probe.type(key);
-        if (probe.waitFor(answer, 300)) return;
-    }
 }
 
 Environment inLocale(const std::string& locale) { return {{"LC_ALL", locale}}; }
@@ -71,9 +66,9 @@ INSTANTIATE_TEST_SUITE_P(Locales, LocaleCharset,
                          ::testing::Values(WriteCase{"Gb18030", "zh_CN.GB18030", "中文输出字?\r\nend\r\n"},
                                            WriteCase{"Gbk", "zh_CN.GBK", "中文输出字?\r\nend\r\n"},
                                            WriteCase{"Gb2312", "zh_CN.GB2312", "中文输出字?\r\nend\r\n"},
-                                           WriteCase{"Utf8", "C.UTF-8", u8"中文输出字?\r\nend\r\n"},
-                                           WriteCase{"C", "C", u8"中文输出字?\r\nend\r\n"},
-                                           WriteCase{"Posix", "POSIX", u8"中文输出字?\r\nend\r\n"}),
+                                           WriteCase{"Utf8", "C.UTF-8", utf8("中文输出字?\r\nend\r\n")},
+                                           WriteCase{"C", "C", utf8("中文输出字?\r\nend\r\n")},
+                                           WriteCase{"Posix", "POSIX", utf8("中文输出字?\r\nend\r\n")}),
                          [](const ::testing::TestParamInfo<WriteCase>& testCase) { return testCase.param.name; });
 
 TEST(GbkTerminal, TypedGbkIsReadWholeEchoedInGbkAndErasedACharacterAtATime) {
@@ -94,7 +89,7 @@ TEST(GbkTerminal, TypedGbkIsReadWholeEchoedInGbkAndErasedACharacterAtATime) {
         "b\n\x04");
     EXPECT_TRUE(probe.waitFor("hex:613F62\r\neof\r\n"));
     EXPECT_EQ(exitCode(probe.waitExit()), 0);
-    EXPECT_TRUE(lacksText(probe.output(), u8"张"));
+    EXPECT_TRUE(lacksText(probe.output(), utf8("张")));
 }
 
 // A lead byte broken off by the next byte gives "?" and that byte at once, though nothing else is typed
@@ -116,9 +111,9 @@ TEST(GbkTerminal, BoxIsDrawnInGbk) {
     ASSERT_TRUE(probe.waitFor("[确定] [取消]"));
     EXPECT_TRUE(hasText(probe.output(), "第一行"));
     EXPECT_TRUE(hasText(probe.output(), "标题"));
-    answerUntil(probe, "y", "answer:OK");
+    probe.type("y");
     EXPECT_EQ(exitCode(probe.waitExit()), 1);
-    EXPECT_TRUE(lacksText(probe.output(), u8"确定"));
+    EXPECT_TRUE(lacksText(probe.output(), utf8("确定")));
 }
 
 TEST(GbkTerminal, LauncherGreetsANameTypedInGbk) {
@@ -127,7 +122,7 @@ TEST(GbkTerminal, LauncherGreetsANameTypedInGbk) {
     ASSERT_TRUE(launcher.waitFor("用户名:", kLauncherMs));
     launcher.type("张三\r");
     EXPECT_TRUE(launcher.waitFor("你好, 张三 !", kLauncherMs)) << launcher.output();
-    EXPECT_TRUE(lacksText(launcher.output(), u8"你好"));
+    EXPECT_TRUE(lacksText(launcher.output(), utf8("你好")));
     launcher.type("\x1c");
     launcher.waitExit();
 }
@@ -181,8 +176,8 @@ INSTANTIATE_TEST_SUITE_P(
 // A box marks the screen as changed; still nothing is reset at the end of a dumb terminal's run.
 TEST(DumbTerminalExit, NoResetAfterABox) {
     PtySession probe({kEnv, "TERM=dumb", kProbe, "box-ok"});
-    ASSERT_TRUE(probe.waitFor(u8"[确定]"));
-    answerUntil(probe, "\r", "answer:OK");
+    ASSERT_TRUE(probe.waitFor(utf8("[确定]")));
+    probe.type("\r");
     EXPECT_EQ(exitCode(probe.waitExit()), 1);
     EXPECT_TRUE(hasText(probe.output(), "answer:OK"));
     EXPECT_TRUE(lacksText(probe.output(), "\033[0m"));
@@ -202,9 +197,9 @@ TEST(DumbTerminalEcho, BackspaceIsBlankedWithoutEscapes) {
 
 TEST(DumbTerminalEcho, LauncherGreetsWithoutEscapes) {
     PtySession launcher({kEnv, "TERM=dumb", kLauncher});
-    ASSERT_TRUE(launcher.waitFor(u8"用户名:", kLauncherMs));
+    ASSERT_TRUE(launcher.waitFor(utf8("用户名:"), kLauncherMs));
     launcher.type("Bob\r");
-    ASSERT_TRUE(launcher.waitFor(u8"你好, Bob !", kLauncherMs)) << launcher.output();
+    ASSERT_TRUE(launcher.waitFor(utf8("你好, Bob !"), kLauncherMs)) << launcher.output();
     launcher.type("\x1c");
     const int status = launcher.waitExit();
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGQUIT) << status;

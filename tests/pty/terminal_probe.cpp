@@ -106,10 +106,11 @@ int plainBox() {
     using namespace quorvale::terminal;
     installRestorers(true, -1);  // modes put back at exit; no reset sequence written
     const ModeGuard keysMode;
-    KeyReader keys;
+    TerminalEdge edge(Encoding::Utf8, STDIN_FILENO);
+    KeyReader keys(edge);
     const quorvale::BoxLayout layout =
         quorvale::layoutBox("第一行\n第二行", "标题", quorvale::box::kOkCancel | quorvale::box::kIconQuestion, 80, 24);
-    const int answer = runTerminalBox(layout, true, {STDOUT_FILENO, true, false}, keys);
+    const int answer = runTerminalBox(layout, true, {STDOUT_FILENO, edge, true, false}, keys);
     const std::string line = "answer:" + answerName(answer) + "\n";
     return write(STDOUT_FILENO, line.data(), line.size()) < 0 ? 70 : answer;
 }
@@ -274,7 +275,9 @@ int runScene(Console& console, const std::string& scene, const std::string& argu
     }
     if (scene == "wait-twice") return waitTwice(console);
     if (scene == "pause") return pauseThenRead(console);
-    if (scene == "box" || scene == "box-nohup") return askBox(console, quorvale::box::kOkCancel);
+    if (scene == "box") return askBox(console, quorvale::box::kOkCancel);
+    // The answer is the status alone: once the terminal is gone, a write would lose the output.
+    if (scene == "box-nohup") return console.box("第一行\n第二行", "标题", quorvale::box::kOkCancel);
     if (scene == "box-ok") return askBox(console, quorvale::box::kOk);
     if (scene == "signal") return waitForSignal(console);
     if (scene == "exit-changed") return exitChanged(console);

@@ -16,20 +16,24 @@
 #include <vector>
 
 #include "../text_match.h"
+#include "../utf8_text.h"
 #include "case_name.h"
 #include "pty_session.h"
 
 namespace quorvale::pty {
 namespace {
 
+using quorvale::testing::kEmoji;
+using quorvale::testing::utf8;
+
 namespace fs = std::filesystem;
 using quorvale::testing::hasText;
 using quorvale::testing::lacksText;
 
 // The probe's path as the file system spells it (UTF-8), not as a GBK literal.
-const std::string kProbe = u8"" QUORVALE_PROBE_PATH;
-const std::string kLauncher = u8"" QUORVALE_LAUNCHER_PATH;
-const std::string kGuide = u8"" QUORVALE_GUIDE_PATH;
+const std::string kProbe = utf8(QUORVALE_PROBE_PATH);
+const std::string kLauncher = utf8(QUORVALE_LAUNCHER_PATH);
+const std::string kGuide = utf8(QUORVALE_GUIDE_PATH);
 
 // What the terminal shows of the reset at the end: terminal colours, cursor shown.
 const std::string kResetScreen = "\033[0m\033[?25h";
@@ -44,8 +48,8 @@ bool echoOff(const termios& modes) { return (modes.c_lflag & ECHO) == 0; }
 bool lineMode(const termios& modes) { return (modes.c_lflag & (ICANON | ECHO)) == (ICANON | ECHO); }
 
 // What a box shows once it is wholly drawn and waits for its keys.
-const std::string kOkCancelButtons = u8"[确定] [取消]";
-const std::string kOkButton = u8"[确定]";
+const std::string kOkCancelButtons = utf8("[确定] [取消]");
+const std::string kOkButton = utf8("[确定]");
 
 // Runs argv with standard output sent to the file (standard input stays the terminal).
 std::vector<std::string> withOutputTo(const std::string& file, const std::vector<std::string>& argv) {
@@ -83,14 +87,14 @@ void expectModesRestored(const PtySession& probe) {
 TEST(TerminalOutput, GbkTextArrivesAsUtf8WithASplitCharacterJoinedAndABadByteAsQuestionMark) {
     PtySession probe({kProbe, "write"});
     EXPECT_EQ(exitCode(probe.waitExit()), 0);
-    EXPECT_EQ(probe.output(), u8"中文输出字?\r\nend\r\n");
+    EXPECT_EQ(probe.output(), utf8("中文输出字?\r\nend\r\n"));
 }
 
 TEST(TerminalInput, Utf8TypedArrivesAsGbkWordByWordUntilCtrlD) {
     PtySession probe({kProbe, "read"});
-    probe.type(u8"中文 abc\n");
+    probe.type(utf8("中文 abc\n"));
     EXPECT_TRUE(probe.waitFor("hex:D6D0CEC4\r\nhex:616263\r\n"));
-    probe.type(u8"a😀b\n");
+    probe.type("a" + std::string(kEmoji) + "b\n");
     EXPECT_TRUE(probe.waitFor("hex:613F62\r\n"));
     probe.type("\x04");
     EXPECT_TRUE(probe.waitFor("eof\r\n"));
@@ -109,7 +113,7 @@ TEST(TerminalPacing, WaitsInARowAddUp) {
 
 TEST(TerminalPause, OneKeyWithoutEnterEndsTheWait) {
     PtySession probe({kProbe, "pause"});
-    ASSERT_TRUE(probe.waitFor(u8"请按任意键继续. . ."));
+    ASSERT_TRUE(probe.waitFor(utf8("请按任意键继续. . .")));
     ASSERT_TRUE(probe.waitForModes(rawMode));
     probe.type("x");
     EXPECT_TRUE(probe.waitFor("after-pause\r\n"));
@@ -131,7 +135,7 @@ TEST(TerminalPause, KeysTypedAfterTheKeyStayForTheNextRead) {
 struct BoxCase {
     const char* name;
     const char* scene;
-    const char* keys;
+    std::string keys;
     int answer;
 };
 
@@ -152,15 +156,16 @@ INSTANTIATE_TEST_SUITE_P(Keys, TerminalBox,
                                            BoxCase{"EscIsCancel", "box", "\x1b", 2},
                                            BoxCase{"NIsCancel", "box", "n", 2},
                                            BoxCase{"OtherKeysAndAnArrowAreIgnored", "box", "q\x1b[A\r", 1},
-                                           BoxCase{"ChineseCharacterIsIgnored", "box", u8"中n", 2},
+                                           BoxCase{"ChineseCharacterIsIgnored", "box", utf8("中n"), 2},
                                            BoxCase{"OkOnlyTakesEscAsOk", "box-ok", "\x1b", 1}),
                          caseName<BoxCase>);
 
 TEST(TerminalBoxDrawing, FrameWithCaptionTextAndButtonsIsDrawnThenErased) {
     PtySession probe({kProbe, "box"});
-    ASSERT_TRUE(probe.waitFor(u8"\033[7m[确定]\033[27m"));  // drawn last: OK in focus
+    ASSERT_TRUE(probe.waitFor(utf8("\033[7m[确定]\033[27m")));  // drawn last: OK in focus
     const std::string drawn = probe.output();
-    for (const char* part : {u8"+- 标题 -", u8"|  (?) 第一行", u8"|      第二行", u8"[确定] [取消]"}) {
+    for (const std::string& part :
+         {utf8("+- 标题 -"), utf8("|  (?) 第一行"), utf8("|      第二行"), utf8("[确定] [取消]")}) {
         EXPECT_TRUE(hasText(drawn, part));
     }
     probe.type("\r");
@@ -194,8 +199,8 @@ TEST(TerminalCommands, ClsTitleAndColorSendTheirSequencesAndBadOnesNothing) {
     EXPECT_EQ(exitCode(probe.waitExit()), 0);
     const std::string expected =
         "\033[H\033[2J\033[3J"  // cls: home, screen, scrollback
-        "\033[22;0t\033]2;"
-        u8"标题"
+        "\033[22;0t\033]2;" +
+        utf8("标题") +
         "\a"                 // title: own title kept, then set
         "\033[97;44m\033[J"  // color 1f: bright white on blue, rest of screen
         "done\r\n"
@@ -283,8 +288,8 @@ TEST(TerminalStop, ModesAreSetAgainWhenTheProgramContinues) {
 struct PipeCase {
     const char* name;
     const char* scene;
-    const char* input;
-    const char* output;
+    std::string input;
+    std::string output;
     int exitCode;
 };
 
@@ -299,19 +304,19 @@ TEST_P(WithoutTerminal, PlainLinesAndFallbacks) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scenes, WithoutTerminal,
-    ::testing::Values(PipeCase{"Write", "write", "", u8"中文输出字?\nend\n", 0},
-                      PipeCase{"ReadHasNoTerminalEither", "read", u8"中文", "hex:D6D0CEC4\neof\n", 0},
-                      PipeCase{"PauseGoesOn", "pause", "abc\n", u8"请按任意键继续. . .\nafter-pause\nhex:616263\neof\n",
-                               0},
-                      PipeCase{"BoxIsUnasked", "box", "y\n", u8"标题\n第一行\n第二行\nanswer:unasked\n", 0},
-                      PipeCase{"OkBoxIsOk", "box-ok", "", u8"标题\n第一行\n第二行\nanswer:OK\n", 1},
+    ::testing::Values(PipeCase{"Write", "write", "", utf8("中文输出字?\nend\n"), 0},
+                      PipeCase{"ReadHasNoTerminalEither", "read", utf8("中文"), "hex:D6D0CEC4\neof\n", 0},
+                      PipeCase{"PauseGoesOn", "pause", "abc\n",
+                               utf8("请按任意键继续. . .\nafter-pause\nhex:616263\neof\n"), 0},
+                      PipeCase{"BoxIsUnasked", "box", "y\n", utf8("标题\n第一行\n第二行\nanswer:unasked\n"), 0},
+                      PipeCase{"OkBoxIsOk", "box-ok", "", utf8("标题\n第一行\n第二行\nanswer:OK\n"), 1},
                       PipeCase{"CommandsSendNothing", "commands", "", "done\n", 0}),
     caseName<PipeCase>);
 
 // With no terminal to ask, the box that says why a start failed is written as lines.
 TEST(WithoutTerminalStart, FailureIsWrittenAsTheBoxLines) {
     const PipeRun run = runWithPipes({kProbe, "start", "Tarrowby.exe"}, "");
-    EXPECT_EQ(run.output, u8"无法打开\n系统找不到文件 Tarrowby.exe。\nno-children\n");
+    EXPECT_EQ(run.output, utf8("无法打开\n系统找不到文件 Tarrowby.exe。\nno-children\n"));
     EXPECT_EQ(exitCode(run.status), 0);
 }
 
@@ -323,7 +328,7 @@ struct StartCase {
     const char* stub;                    // helper found in PATH; null for none
     const char* file;                    // made beside the probe (sibling program or document); null for none
     std::vector<std::string> arguments;  // what the stub must receive; "{dir}" stands for the probe's folder
-    const char* boxText;                 // the line of the box that says why it cannot be opened; null for none
+    std::string boxText;                 // the line of the box that says why it cannot be opened; empty for none
 };
 
 class TerminalStart : public ::testing::TestWithParam<StartCase> {
@@ -370,7 +375,7 @@ TEST_P(TerminalStart, ReachesTheHelperWithoutAShellAndLeavesNoChild) {
     environment["PATH"] = (dir_ / "stubs").string();
 
     PtySession probe({(dir_ / "probe").string(), "start", c.target}, environment, dir_.string());
-    if (c.boxText != nullptr) {
+    if (!c.boxText.empty()) {
         // The box stays until it is answered.
         ASSERT_TRUE(probe.waitFor(kOkButton)) << probe.output();
         EXPECT_TRUE(hasText(probe.output(), c.boxText));
@@ -401,63 +406,63 @@ INSTANTIATE_TEST_SUITE_P(Targets, TerminalStart,
                                                      "tmux",
                                                      "Tarrowby",
                                                      {"new-window", "{dir}/Tarrowby"},
-                                                     nullptr},
+                                                     ""},
                                            StartCase{"SuiteProgramWithDisplay",
                                                      "QuorvaleHalcyra.exe",
                                                      {{"DISPLAY", ":0"}},
                                                      "x-terminal-emulator",
                                                      "QuorvaleHalcyra",
                                                      {"-e", "{dir}/QuorvaleHalcyra"},
-                                                     nullptr},
+                                                     ""},
                                            StartCase{"Document",
                                                      "aQuillabyMusic.mp3",
                                                      {{"DISPLAY", ":0"}},
                                                      "xdg-open",
                                                      "aQuillabyMusic.mp3",
                                                      {"aQuillabyMusic.mp3"},
-                                                     nullptr},
+                                                     ""},
                                            StartCase{"ShellCharactersStayOneLiteralArgument",
                                                      kShellTarget,
                                                      {{"WAYLAND_DISPLAY", "wayland-0"}},
                                                      "xdg-open",
                                                      nullptr,
                                                      {kShellTarget},
-                                                     nullptr},
+                                                     ""},
                                            StartCase{"NoDisplayForADocument",
                                                      "aQuillabyMusic.mp3",
                                                      {},
                                                      "xdg-open",
                                                      "aQuillabyMusic.mp3",
                                                      {},
-                                                     u8"这台机器没有图形界面,没有程序可以打开它。"},
+                                                     utf8("这台机器没有图形界面,没有程序可以打开它。")},
                                            StartCase{"OpenerMissing",
                                                      "aQuillabyMusic.mp3",
                                                      {{"DISPLAY", ":0"}},
                                                      nullptr,
                                                      "aQuillabyMusic.mp3",
                                                      {},
-                                                     u8"这台机器上没有可以打开它的程序(xdg-open)。"},
+                                                     utf8("这台机器上没有可以打开它的程序(xdg-open)。")},
                                            StartCase{"SiblingMissing",
                                                      "Tarrowby.exe",
                                                      {{"TMUX", "/tmp/tmux-0/default,1,0"}},
                                                      "tmux",
                                                      nullptr,
                                                      {},
-                                                     u8"(x) 系统找不到文件 Tarrowby.exe。"},
+                                                     utf8("(x) 系统找不到文件 Tarrowby.exe。")},
                                            StartCase{"SiblingMissingOnAPlainTerminal",
                                                      "Tarrowby.exe",
                                                      {},
                                                      nullptr,
                                                      nullptr,
                                                      {},
-                                                     u8"系统找不到文件 Tarrowby.exe。"},
+                                                     utf8("系统找不到文件 Tarrowby.exe。")},
                                            StartCase{"DocumentMissing",
                                                      "aQuillabyMusic.mp3",
                                                      {{"DISPLAY", ":0"}},
                                                      "xdg-open",
                                                      nullptr,
                                                      {},
-                                                     u8"系统找不到文件 aQuillabyMusic.mp3。"}),
+                                                     utf8("系统找不到文件 aQuillabyMusic.mp3。")}),
                          caseName<StartCase>);
 
 TEST(TerminalKeyboard, KeysTypedDuringAWaitAreNotShownUntilThePromptThenCountOnce) {
@@ -474,8 +479,8 @@ TEST(TerminalKeyboard, KeysTypedDuringAWaitAreNotShownUntilThePromptThenCountOnc
 
 struct EditCase {
     const char* name;
-    const char* keys;
-    const char* echo;  // what the terminal shows of the line
+    std::string keys;
+    std::string echo;  // what the terminal shows of the line
     const char* word;  // the GBK bytes read, in hex
 };
 
@@ -486,14 +491,14 @@ TEST_P(TerminalLineEditing, TheProgramEditsTheLine) {
     PtySession probe({kProbe, "read"});
     ASSERT_TRUE(probe.waitForModes(rawMode));
     probe.type(c.keys);
-    EXPECT_TRUE(probe.waitFor(std::string(c.echo) + "\r\nhex:" + c.word + "\r\n")) << probe.output();
+    EXPECT_TRUE(probe.waitFor(c.echo + "\r\nhex:" + c.word + "\r\n")) << probe.output();
     probe.type("\x04");
     EXPECT_EQ(exitCode(probe.waitExit()), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, TerminalLineEditing,
-                         ::testing::Values(EditCase{"BackspaceTakesAChineseCharacterWhole", u8"中文\x7fx\r",
-                                                    u8"中文\r\033[2C\033[Jx", "D6D078"},
+                         ::testing::Values(EditCase{"BackspaceTakesAChineseCharacterWhole", utf8("中文\x7fx\r"),
+                                                    utf8("中文\r\033[2C\033[Jx"), "D6D078"},
                                            EditCase{"CtrlUTakesTheLine", "ab\x15z\r", "ab\r\033[Jz", "7A"},
                                            EditCase{"ArrowsAndControlKeysAreIgnored", "a\x1b[D\x01\x1bOPb\r", "ab",
                                                     "6162"},
@@ -520,7 +525,7 @@ TEST(TerminalBoxRedirected, BoxIsDrawnAndAnsweredOnTheTerminalWhileOutputGoesToA
     const std::string file = (fs::temp_directory_path() / ("quorvale-box-" + std::to_string(getpid()))).string();
     PtySession probe(withOutputTo(file, {kProbe, "box"}));
     ASSERT_TRUE(probe.waitFor(kOkCancelButtons));
-    EXPECT_TRUE(hasText(probe.output(), u8"第一行"));
+    EXPECT_TRUE(hasText(probe.output(), utf8("第一行")));
     probe.type("y");
     EXPECT_EQ(exitCode(probe.waitExit()), 1);
     EXPECT_EQ(readFile(file), "answer:OK\n");
@@ -614,11 +619,11 @@ TEST(PlainTerminalHandover, LauncherItemOneRunsTheShellOnTheSameTerminal) {
     PtySession launcher({kLauncher});
     ASSERT_TRUE(launcher.waitFor("|"));
     launcher.type("Bob\r1\r");
-    ASSERT_TRUE(launcher.waitFor(u8"你好, Bob !", kLongMs)) << launcher.output();
-    ASSERT_TRUE(launcher.waitFor(u8"A.我是新用户", kLongMs)) << launcher.output();
+    ASSERT_TRUE(launcher.waitFor(utf8("你好, Bob !"), kLongMs)) << launcher.output();
+    ASSERT_TRUE(launcher.waitFor(utf8("A.我是新用户"), kLongMs)) << launcher.output();
     const std::string& output = launcher.output();
-    EXPECT_EQ(output.find("Bob"), output.rfind(u8"用户名:") + std::string(u8"用户名:").size()) << output;
-    EXPECT_TRUE(lacksText(output, u8"系统找不到文件"));
+    EXPECT_EQ(output.find("Bob"), output.rfind(utf8("用户名:")) + std::string(utf8("用户名:")).size()) << output;
+    EXPECT_TRUE(lacksText(output, utf8("系统找不到文件")));
     launcher.type("\x1c");
     const int status = launcher.waitExit();
     ASSERT_TRUE(WIFSIGNALED(status)) << status;
@@ -629,9 +634,10 @@ TEST(PlainTerminalHandover, LauncherItemOneRunsTheShellOnTheSameTerminal) {
 // Any key at any read, then Ctrl+\ wherever the program is: it goes on or ends cleanly, and the
 // terminal is left as it was found.
 TEST(TerminalRobustness, GuideUnderRandomKeysThenCtrlBackslashLeavesTheTerminalAsFound) {
-    const std::string keys[] = {"1",    "2",    "3",          "A",         "z",    "\r",     " ",
-                                "\x7f", "\x15", "\x1b",       "\x1b[A",    "\x01", "\x1bOP", "\t",
-                                u8"中", u8"😀",  "\x1b]2;x\a", "\x1b[200~", "\x04"};
+    const std::string keys[] = {
+        "1",          "2",         "3",      "A",    "z",      "\r", " ",        "\x7f",
+        "\x15",       "\x1b",      "\x1b[A", "\x01", "\x1bOP", "\t", utf8("中"), std::string(kEmoji),
+        "\x1b]2;x\a", "\x1b[200~", "\x04"};
     const rlimit noCore{0, 0};
     setrlimit(RLIMIT_CORE, &noCore);
     for (unsigned seed = 0; seed < 6; ++seed) {

@@ -10,10 +10,14 @@
 #include <thread>
 #include <vector>
 
+#include "../utf8_text.h"
+
 namespace quorvale::pty {
 namespace {
 
-const std::string kProbe = u8"" QUORVALE_PROBE_PATH;
+using quorvale::testing::utf8;
+
+const std::string kProbe = utf8(QUORVALE_PROBE_PATH);
 const std::string kPrompt = "Name: ";
 constexpr auto kPatience = std::chrono::seconds(5);
 constexpr auto kPollStep = std::chrono::milliseconds(20);
@@ -156,9 +160,9 @@ std::string repeat(const std::string& text, int times) {
     return out;
 }
 
-const std::string kZhong = u8"中";
-const std::string kRocket = u8"🚀";
-const std::string kCheck = u8"✅";
+const std::string kZhong = utf8("中");
+const std::string kRocket = "\xf0\x9f\x9a\x80";  // 🚀
+const std::string kCheck = "\xe2\x9c\x85";       // ✅
 
 TEST(TmuxLineEditing, WideCharacterThatWrapsAtTheRowEndIsErasedWithoutTrace) {
     TmuxPane pane(60);

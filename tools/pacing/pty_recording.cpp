@@ -10,16 +10,18 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <string>
 #include <string_view>
 
 #include "console/terminal/fd_io.h"
+#include "console/terminal/gbk_utf8.h"
 #include "pty_session.h"
 
 namespace quorvale::pacing {
 namespace {
 
-// What "pause" writes before it waits for a key (UTF-8, as the terminal receives it).
-constexpr std::string_view kPausePrompt = u8"请按任意键继续. . .";
+// What "pause" writes before it waits for a key, as a UTF-8 terminal receives it.
+const std::string kPausePrompt = terminal::gbkToUtf8("请按任意键继续. . .");
 constexpr std::string_view kKey = "x";
 constexpr int kKeyCheckMs = 1;         // how often the terminal modes are looked at while a key is due
 constexpr int kTrailingOutputMs = 50;  // how long output may still trickle in after the program ended

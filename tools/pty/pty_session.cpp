@@ -94,7 +94,10 @@ PtySession::~PtySession() {
     if (slave_ >= 0) close(slave_);
 }
 
-void PtySession::type(std::string_view keys) { terminal::writeAll(master_, keys); }
+void PtySession::type(std::string_view keys) {
+    // Keys the terminal refused (the program gone) fail the test where it waits for what they should do.
+    static_cast<void>(terminal::writeAll(master_, keys));
+}
 
 void PtySession::drain(int timeoutMs) {
     if (master_ >= 0) {

@@ -24,9 +24,10 @@ constexpr int kAnswerCancel = 2;
 constexpr int kAnswerUnasked = 0;
 }  // namespace box
 
-// Thrown by a console's write when the reader of the output is gone (a closed pipe): nothing written from
-// then on reaches anyone. What the program still writes while it ends goes to the terminal instead, where
-// there is one.
+// Thrown by a console's write when the output is lost: its reader is gone (a closed pipe), or the write was
+// refused (a full disk, a file past its size limit, an I/O error). Nothing written there from then on
+// reaches anyone; what the program still writes while it ends goes to the terminal instead, where there is
+// one, else to stderr.
 struct OutputGone {};
 
 class Console {

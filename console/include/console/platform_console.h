@@ -9,12 +9,14 @@
 namespace quorvale {
 
 // What the process does once the console is gone and the terminal is as it was found: hand itself over
-// to the program started last, or end as a lost output's reader ends it.
+// to the program started last, or end as a lost output ends it (by SIGPIPE when its reader went away, else
+// with a line on stderr that names the failure).
 class FinalStep {
 public:
     virtual ~FinalStep() = default;
-    // Does it; returns only when it could not, with the status to end with instead of the program's.
-    virtual int run(int programStatus) = 0;
+    // Does it for the program of this name; returns only when it could not, with the status to end with
+    // instead of the program's.
+    virtual int run(const char* programName, int programStatus) = 0;
 };
 
 class PlatformConsole : public Console {

@@ -11,6 +11,9 @@ struct Shell : Profile {
     Shell(Console& c, const Settings& s) : con(c), settings(s) {}
     Console& con;
     const Settings& settings;
+    // The opening has made the profile (a new user's choices) or read it (a returning user's code): from
+    // here on an output that is lost writes the code line where it can still be seen.
+    bool profileWhole = false;
 };
 
 // What a page does when it is done.

@@ -9,6 +9,8 @@
 
 namespace quorvale::terminal {
 
+class TerminalEdge;
+
 // The longest gap between the bytes of one key (an escape sequence, a multi-byte character). Over a slow
 // link or on a loaded machine the bytes of one key can arrive well apart; 200 ms is long enough for
 // that and still short enough that a lone Esc, which acts only once this gap has passed, feels at once.
@@ -48,6 +50,9 @@ Key readKey(ByteSource& source);
 // Keys typed while nobody reads stay in the terminal's queue, or in the kept queue once taken out of it.
 class KeyReader final {
 public:
+    // The keys come through the terminal's edge, in UTF-8.
+    explicit KeyReader(TerminalEdge& edge) : edge_(edge) {}
+
     // The next key: a kept one first, then what is typed.
     Key next();
     // Waits up to timeoutMs (-1: without limit) for a key to read; true when one is there (or the
@@ -73,6 +78,9 @@ private:
     // Waits up to timeoutMs (-1: without limit) for the terminal's next byte, telling the redraw of every
     // event meanwhile; false when the time ran out.
     bool awaitTyped(int timeoutMs);
+    bool readTerminalByte(unsigned char& byte);
+
+    TerminalEdge& edge_;
 
     std::deque<unsigned char> kept_;
     std::deque<unsigned char> typedBack_;  // given back by fresh(): typed after the kept ones

@@ -9,6 +9,8 @@
 
 #include "console/platform_console.h"
 #include "console/terminal/start_target.h"
+#include "console/terminal/terminal_edge.h"
+#include "console/terminal/unique_fd.h"
 
 namespace quorvale::terminal {
 
@@ -38,9 +40,10 @@ public:
     void start(const std::string& target);
     // The program started on this terminal runs now as a job of its own, then this program goes on.
     void runPending();
-    // The program started last takes this process over once the console is gone, with these keys and the
-    // screen (-1 for none) cleared for it; null when none is waiting.
-    std::unique_ptr<FinalStep> takeHandover(std::string typedAhead, int sequenceScreen);
+    // The program started last takes this process over once the console is gone, with these keys, on this
+    // screen cleared for it (none where no sequence may go), telling through the edge when it cannot run;
+    // null when none is waiting.
+    std::unique_ptr<FinalStep> takeHandover(std::string typedAhead, UniqueFd sequenceScreen, TerminalEdge& edge);
     bool hasPending() const { return !pendingPath_.empty(); }
 
 private:

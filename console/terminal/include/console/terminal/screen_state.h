@@ -14,8 +14,9 @@ class ScreenState {
 public:
     explicit ScreenState(OutputRouter& output) : output_(output) {}
 
-    // The program wrote this text (GBK), shown as these bytes (UTF-8; what reached the screen).
-    void noteWritten(std::string_view gbk, std::string_view shownUtf8);
+    // The program wrote text that went out as this (UTF-8; a lead byte held for its trail is not in it yet);
+    // endsLine: the text ended with a line end.
+    void noteWritten(std::string_view utf8, bool endsLine);
     // The cursor is at the start of an empty row (a line read ended, the screen cleared, a box left lines).
     void noteLineStart();
     bool atLineStart() const { return atLineStart_; }

@@ -3,13 +3,16 @@
 
 #include "console/box_layout.h"
 #include "console/terminal/key_input.h"
+#include "console/terminal/terminal_edge.h"
 
 namespace quorvale::terminal {
 
-// Where the box is drawn: the terminal the keys come from, whether its cursor stands at the start of a line,
-// and whether escape sequences may be written there (false for a terminal that shows them as text).
+// Where the box is drawn: the terminal the keys come from and its charset edge, whether its cursor stands at
+// the start of a line, and whether escape sequences may be written there (false for a terminal that shows
+// them as text).
 struct BoxScreen {
     int fd;
+    TerminalEdge& edge;
     bool cursorAtLineStart;
     bool escapes = true;
 };

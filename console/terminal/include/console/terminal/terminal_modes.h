@@ -24,8 +24,8 @@ bool noteTitlePushed();
 // modes if they were changed. Safe to call more than once.
 void restoreTerminal();
 
-// What puts the program's own screen state (title, colours) back on after a stop; kept up to date by
-// whoever changes that state.
+// What puts the program's own screen state (title, colours) back on after a stop, in the terminal's
+// charset; kept up to date by whoever changes that state.
 void setResumeSequence(std::string sequence);
 
 // Writes the screen state of setResumeSequence when the screen was changed (after a stop).
@@ -40,7 +40,7 @@ bool putTerminalBackForStop();
 bool setModesAgainInForeground();
 
 // Writes all bytes to fd (a pipe) without letting a gone reader end the program by SIGPIPE; false when
-// the reader is gone.
+// the write failed, with errno telling why (EPIPE: the reader is gone).
 bool writeUnlessReaderGone(int fd, std::string_view bytes);
 
 // Ends the program as SIGPIPE ends it, whatever the signal's disposition was; the status of such an end

@@ -2,16 +2,22 @@
 // keys come from, escape sequences only where they are taken, and a lost stdout's text to the terminal.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
+
+#include "console/platform_console.h"
+#include "console/terminal/terminal_edge.h"
+#include "console/terminal/unique_fd.h"
 
 namespace quorvale::terminal {
 
 class OutputRouter {
 public:
     // Looks at stdout and opens the screen: stdout when it is stdin's terminal, else stdin's terminal
-    // opened for writing (output to a pipe or a file); none when stdin is no terminal.
-    explicit OutputRouter(bool stdinIsTerminal);
+    // opened for writing (output to a pipe or a file); none when stdin is no terminal. Everything goes out
+    // through the terminal's edge.
+    OutputRouter(TerminalEdge& edge, bool stdinIsTerminal);
     OutputRouter(const OutputRouter&) = delete;
     OutputRouter& operator=(const OutputRouter&) = delete;
 
@@ -19,21 +25,23 @@ public:
     int screen() const { return screen_; }
     // Where escape sequences go (stdout, or the screen); -1 where none may go.
     int sequenceScreen() const { return sequenceScreen_; }
+    // A descriptor of its own for the sequence screen (closed on exec), for what clears it once this router
+    // is gone; none where no sequence may go.
+    UniqueFd copySequenceScreen() const;
     // TERM names a terminal that takes escape sequences (not dumb, not unset).
     bool escapesAllowed() const { return escapesAllowed_; }
-    bool stdoutIsTerminal() const { return stdoutIsTerminal_; }
     // Escape sequences may go to stdout: it is a terminal that takes them.
     bool sendsEscapes() const { return stdoutIsTerminal_ && escapesAllowed_; }
     // What is written to stdout shows on the screen: stdout is that terminal, or a pipe whose reader
     // (tee) passes it on.
     bool stdoutReachesScreen() const { return stdoutReachesScreen_; }
-    // The reader of stdout went away.
-    bool outputGone() const { return outputGone_; }
+    // Once stdout is lost, how the process is to end after the console is gone: as SIGPIPE ends it when its
+    // reader went away, else with a line on stderr that names the failure and status 1. Null while it is not.
+    std::unique_ptr<FinalStep> endForLostOutput();
 
-    // Bytes for stdout, in the edge charset; once its reader is gone they go to the terminal instead
-    // (stdin's, else stderr), so what the program writes while it ends is still seen. False when the
-    // reader was found gone now.
-    bool deliver(std::string_view bytes);
+    // Text (UTF-8) for stdout; once stdout is lost it goes to the terminal instead (stdin's, else stderr),
+    // so what the program writes while it ends is still seen. False when stdout was found lost now.
+    bool deliver(std::string_view utf8);
     // UTF-8 for the screen (echo, a row drawn again); nothing without one.
     void show(std::string_view utf8);
     // A sequence for stdout, where it takes them.
@@ -44,14 +52,18 @@ public:
     // (tee) reaches the terminal first.
     void letStdoutArrive();
 
+    TerminalEdge& edge() { return edge_; }
+
 private:
+    TerminalEdge& edge_;
     const bool stdoutIsTerminal_;
     const bool outputIsPipe_;  // a pipe or a socket, whose reader may go away
+    UniqueFd openedScreen_;    // stdin's terminal, opened here for writing; none when the screen is not opened here
     const int screen_;
     const bool escapesAllowed_;
     const int sequenceScreen_;
     const bool stdoutReachesScreen_;
-    bool outputGone_ = false;
+    int lostBy_ = 0;  // errno of the write that lost stdout (EPIPE: its reader went away); 0 while it is not lost
 };
 
 // A program started on this terminal starts on a cleared screen, as a new window would show it; output
