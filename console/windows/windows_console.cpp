@@ -14,6 +14,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/cannot_open.h"
@@ -270,8 +271,9 @@ private:
 
 class WindowsConsole : public PlatformConsole, private CommandActions {
 public:
-    WindowsConsole()
-        : output_(GetStdHandle(STD_OUTPUT_HANDLE)),
+    explicit WindowsConsole(SuitePrograms suitePrograms)
+        : suitePrograms_(std::move(suitePrograms)),
+          output_(GetStdHandle(STD_OUTPUT_HANDLE)),
           outputIsConsole_(isConsole(STD_OUTPUT_HANDLE)),
           inputIsConsole_(isConsole(STD_INPUT_HANDLE)),
           windowsShown_(windowStationVisible()),
@@ -412,7 +414,7 @@ private:
     void start(const std::string& targetGbk) override {
         const std::wstring programFolder = programDirectory();
         const std::wstring currentFolder = currentDirectory();
-        const StartDecision decision = decideStart(wideFromGbk(targetGbk), isSuiteProgram(targetGbk),
+        const StartDecision decision = decideStart(wideFromGbk(targetGbk), isSuiteProgram(targetGbk, suitePrograms_),
                                                    {programFolder, currentFolder, windowsShown_, isFile});
         switch (decision.way) {
         case StartWay::NewConsole:
@@ -451,6 +453,7 @@ private:
         runAwaited(interpreter, pauseLine(interpreter), local.empty() ? nullptr : local.c_str());
     }
 
+    const SuitePrograms suitePrograms_;  // what "start" runs from beside this program
     HANDLE output_;
     bool outputIsConsole_;
     bool inputIsConsole_;
@@ -466,6 +469,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<PlatformConsole> makePlatformConsole() { return std::make_unique<WindowsConsole>(); }
+std::unique_ptr<PlatformConsole> makePlatformConsole(const SuitePrograms& suitePrograms) {
+    return std::make_unique<WindowsConsole>(suitePrograms);
+}
 
 }  // namespace quorvale

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/cannot_open.h"
+#include "console/command.h"
 
 namespace quorvale::terminal {
 
@@ -54,8 +55,10 @@ struct RouteFailure {
     HelperOutcome outcome;
 };
 
-// The plan for a GBK target, with the folder of the running program (UTF-8) where its siblings live.
-StartPlan planStart(std::string_view targetGbk, std::string_view programDirectory, const StartEnvironment& environment);
+// The plan for a GBK target, with the suite's programs and the folder of the running program (UTF-8) where
+// they live.
+StartPlan planStart(std::string_view targetGbk, const SuitePrograms& suitePrograms, std::string_view programDirectory,
+                    const StartEnvironment& environment);
 
 // The caption kCannotOpenCaption's text (GBK) when every route of a program of the suite failed: the target
 // whole on a line of its own, then each route's failure on a line.
