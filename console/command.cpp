@@ -1,18 +1,10 @@
 // Parses console command lines into their typed form.
 #include "console/command.h"
 
+#include "console/hex_digit.h"
+
 namespace quorvale {
 namespace {
-
-constexpr std::string_view kSuitePrograms[] = {"Quorvale.exe", "QuorvaleHalcyra.exe", "Tarrowby.exe",
-                                               "VossmereLauncher.exe"};
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 std::optional<ConsoleColors> parseColors(std::string_view argument) {
     if (argument.size() != 2) return std::nullopt;
@@ -68,8 +60,8 @@ bool carryOut(std::string_view line, CommandActions& actions) {
     return true;
 }
 
-bool isSuiteProgram(std::string_view target) {
-    for (std::string_view program : kSuitePrograms) {
+bool isSuiteProgram(std::string_view target, const SuitePrograms& programs) {
+    for (const std::string& program : programs) {
         if (target == program) return true;
     }
     return false;

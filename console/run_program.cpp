@@ -12,10 +12,11 @@
 
 namespace quorvale {
 
-int runOnPlatformConsole(const char* programName, const std::function<int(Console&)>& program) {
+int runOnPlatformConsole(const char* programName, const SuitePrograms& suitePrograms,
+                         const std::function<int(Console&)>& program) {
     std::optional<std::string> failure;
     try {
-        std::unique_ptr<PlatformConsole> console = makePlatformConsole();
+        std::unique_ptr<PlatformConsole> console = makePlatformConsole(suitePrograms);
         int status = 1;
         try {
             status = program(*console);

@@ -2,9 +2,10 @@
 #include "config/settings.h"
 #include "console/run_program.h"
 #include "guide/guide.h"
+#include "suite/programs.h"
 
 int main() {
-    return quorvale::runOnPlatformConsole("QuorvaleHalcyra", [](quorvale::Console& console) {
-        return quorvale::guide::runGuide(console, quorvale::builtInSettings());
-    });
+    return quorvale::runOnPlatformConsole(
+        "QuorvaleHalcyra", quorvale::suite::kPrograms,
+        [](quorvale::Console& console) { return quorvale::guide::runGuide(console, quorvale::builtInSettings()); });
 }

@@ -2,9 +2,10 @@
 #include "config/settings.h"
 #include "console/run_program.h"
 #include "shell/shell.h"
+#include "suite/programs.h"
 
 int main() {
-    return quorvale::runOnPlatformConsole("Quorvale", [](quorvale::Console& console) {
+    return quorvale::runOnPlatformConsole("Quorvale", quorvale::suite::kPrograms, [](quorvale::Console& console) {
         return quorvale::shell::runShell(console, quorvale::builtInSettings());
     });
 }

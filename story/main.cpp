@@ -1,8 +1,10 @@
 // Tarrowby: the Story game on the platform's console.
 #include "console/run_program.h"
 #include "story/story.h"
+#include "suite/programs.h"
 
 int main() {
-    return quorvale::runOnPlatformConsole(
-        "Tarrowby", [](quorvale::Console& console) { return quorvale::story::runStory(console); });
+    return quorvale::runOnPlatformConsole("Tarrowby", quorvale::suite::kPrograms, [](quorvale::Console& console) {
+        return quorvale::story::runStory(console);
+    });
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "suite/programs.h"
+
 namespace quorvale {
 namespace {
 
@@ -91,10 +93,10 @@ TEST(CarryOut, EachLineCallsTheActionItNamesAndARefusedLineNone) {
 
 TEST(IsSuiteProgram, OnlyTheFourProgramsByTheirExactNames) {
     for (const char* target : {"Quorvale.exe", "QuorvaleHalcyra.exe", "Tarrowby.exe", "VossmereLauncher.exe"}) {
-        EXPECT_TRUE(isSuiteProgram(target)) << target;
+        EXPECT_TRUE(isSuiteProgram(target, suite::kPrograms)) << target;
     }
     for (const char* target : {"quorvale.exe", "Quorvale", "update-1.bat", "bin/Quorvale.exe", "Tarrowby.exe "}) {
-        EXPECT_FALSE(isSuiteProgram(target)) << target;
+        EXPECT_FALSE(isSuiteProgram(target, suite::kPrograms)) << target;
     }
 }
 

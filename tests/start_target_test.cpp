@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/terminal/process_launch.h"
+#include "suite/programs.h"
 #include "utf8_text.h"
 
 namespace quorvale::terminal {
@@ -42,7 +43,7 @@ class PlanStart : public ::testing::TestWithParam<PlanCase> {};
 
 TEST_P(PlanStart, PicksTheRoutesInOrderAndWhatMustExist) {
     const PlanCase& c = GetParam();
-    const StartPlan plan = planStart(c.target, "/opt/quorvale/bin", c.environment);
+    const StartPlan plan = planStart(c.target, suite::kPrograms, "/opt/quorvale/bin", c.environment);
     EXPECT_EQ(routesOf(plan), c.routes);
     EXPECT_EQ(plan.requiredFile, c.requiredFile);
     EXPECT_EQ(plan.requiredExecutable, c.requiredExecutable);
@@ -106,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<PlanCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST(PlanStart, ProgramFolderWithBlanksStaysOneWordForTmuxsShell) {
-    const StartPlan plan = planStart("Tarrowby.exe", "/home/a b/it's", kTmux);
+    const StartPlan plan = planStart("Tarrowby.exe", suite::kPrograms, "/home/a b/it's", kTmux);
     ASSERT_FALSE(plan.routes.empty());
     ASSERT_EQ(plan.routes.front().helper.size(), 3u);
     EXPECT_EQ(plan.routes.front().helper[2], "'/home/a b/it'\\''s/Tarrowby'");
@@ -134,7 +135,7 @@ TEST(PlanStartOnThisTerminal, SuiteProgramRunsHereLastAndOnlyWithKeysFromTheTerm
         {"AddressNeverRunsHere", "https://example.org/a", {false, false, true}, false},
     };
     for (const auto& c : cases) {
-        const StartPlan plan = planStart(c.target, "/opt/quorvale/bin", c.environment);
+        const StartPlan plan = planStart(c.target, suite::kPrograms, "/opt/quorvale/bin", c.environment);
         const bool thisTerminalLast = !plan.routes.empty() && plan.routes.back().route == StartRoute::ThisTerminal;
         EXPECT_EQ(thisTerminalLast, c.thisTerminalLast) << c.name;
         if (c.thisTerminalLast) {

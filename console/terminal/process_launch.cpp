@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "console/hex_digit.h"
+#include "console/terminal/exec_arguments.h"
 #include "console/terminal/fd_io.h"
 
 extern char** environ;
@@ -154,13 +156,6 @@ std::string hexOf(std::string_view bytes) {
     return hex;
 }
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // The bytes of a hex text, up to the first pair that is not hex.
 std::string bytesOfHex(std::string_view hex) {
     std::string bytes;
@@ -183,13 +178,6 @@ std::vector<std::string> environmentWithTypedAhead(std::string_view typedAhead) 
     }
     if (!typedAhead.empty()) variables.push_back(prefix + hexOf(typedAhead));
     return variables;
-}
-
-std::vector<char*> pointersTo(std::vector<std::string>& strings) {
-    std::vector<char*> pointers;
-    for (std::string& text : strings) pointers.push_back(text.data());
-    pointers.push_back(nullptr);
-    return pointers;
 }
 
 // The terminal's foreground given to a process group. SIGTTOU is held off meanwhile: a process outside the

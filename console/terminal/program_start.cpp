@@ -44,7 +44,7 @@ void ProgramStarter::start(const std::string& target) {
     if (target.empty()) return;
     StartEnvironment environment = currentStartEnvironment();
     environment.keysOnTerminal = keysOnTerminal_;
-    const StartPlan plan = planStart(target, programDirectory(), environment);
+    const StartPlan plan = planStart(target, suitePrograms_, programDirectory(), environment);
     if (!plan.requiredFile.empty() &&
         !(plan.requiredExecutable ? isExecutableFile(plan.requiredFile) : fileExists(plan.requiredFile))) {
         return cannotOpen(target, StartFailure::FileMissing);

@@ -18,10 +18,10 @@ bool isShellSafe(char c) {
 
 }  // namespace
 
-StartPlan planStart(std::string_view targetGbk, std::string_view programDirectory,
+StartPlan planStart(std::string_view targetGbk, const SuitePrograms& suitePrograms, std::string_view programDirectory,
                     const StartEnvironment& environment) {
     StartPlan plan;
-    if (isSuiteProgram(targetGbk)) {
+    if (isSuiteProgram(targetGbk, suitePrograms)) {
         targetGbk.remove_suffix(kProgramSuffix.size());
         plan.requiredFile = std::string(programDirectory) + "/" + std::string(targetGbk);
         plan.requiredExecutable = true;

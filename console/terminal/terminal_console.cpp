@@ -67,14 +67,15 @@ private:
 
 class TerminalConsole final : public PlatformConsole, private CommandActions, private StartHost {
 public:
-    TerminalConsole()
+    explicit TerminalConsole(const SuitePrograms& suitePrograms)
         : stdinIsTerminal_(isatty(STDIN_FILENO) == 1),
           edge_(encodingOfCodeset(localeCodeset()), stdinIsTerminal_ ? STDIN_FILENO : -1),
           output_(edge_, stdinIsTerminal_),
           // Typed lines come from the line editor in UTF-8; piped input is in the charset outside.
           inputBuffer_([this](char* buffer, std::size_t size) { return readInput(buffer, size); },
                        stdinIsTerminal_ ? Encoding::Utf8 : edge_.charset()),
-          in_(&inputBuffer_) {
+          in_(&inputBuffer_),
+          starter_(*this, stdinIsTerminal_, suitePrograms) {
         installRestorers(stdinIsTerminal_, output_.sequenceScreen());
         installTerminalEvents();
         const std::string typedAhead = takeTypedAhead();
@@ -224,13 +225,15 @@ private:
     KeyReader keys_{edge_};
     TypingTerminal typingTerminal_{keys_, output_};
     TypedLines typedLines_{typingTerminal_};
-    ProgramStarter starter_{*this, stdinIsTerminal_};
+    ProgramStarter starter_;
     bool hidden_ = false;
     PacedSleep pace_{monotonicClock()};  // every write, command, box and read marks where the next wait counts from
 };
 
 }  // namespace
 
-std::unique_ptr<PlatformConsole> makePlatformConsole() { return std::make_unique<TerminalConsole>(); }
+std::unique_ptr<PlatformConsole> makePlatformConsole(const SuitePrograms& suitePrograms) {
+    return std::make_unique<TerminalConsole>(suitePrograms);
+}
 
 }  // namespace quorvale

@@ -12,6 +12,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/command.h"
@@ -221,8 +222,9 @@ private:
 
 class WindowsConsole : public PlatformConsole, private CommandActions {
 public:
-    WindowsConsole()
-        : output_(GetStdHandle(STD_OUTPUT_HANDLE)),
+    explicit WindowsConsole(SuitePrograms suitePrograms)
+        : suitePrograms_(std::move(suitePrograms)),
+          output_(GetStdHandle(STD_OUTPUT_HANDLE)),
           outputIsConsole_(isConsole(STD_OUTPUT_HANDLE)),
           inputIsConsole_(isConsole(STD_INPUT_HANDLE)),
           windowsShown_(windowStationVisible()),
@@ -361,7 +363,7 @@ private:
     }
 
     void start(const std::string& targetGbk) override {
-        const bool suiteProgram = isSuiteProgram(targetGbk);
+        const bool suiteProgram = isSuiteProgram(targetGbk, suitePrograms_);
         const std::wstring target =
             startTarget(wideFromGbk(targetGbk), suiteProgram, programDirectory(), currentDirectory(), isFile);
         // With no window to be seen, a new console would be invisible too: the program runs in this one.
@@ -385,6 +387,7 @@ private:
         runAwaited(interpreter, *line, local.empty() ? nullptr : local.c_str());
     }
 
+    const SuitePrograms suitePrograms_;  // what "start" runs from beside this program
     HANDLE output_;
     bool outputIsConsole_;
     bool inputIsConsole_;
@@ -400,6 +403,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<PlatformConsole> makePlatformConsole() { return std::make_unique<WindowsConsole>(); }
+std::unique_ptr<PlatformConsole> makePlatformConsole(const SuitePrograms& suitePrograms) {
+    return std::make_unique<WindowsConsole>(suitePrograms);
+}
 
 }  // namespace quorvale

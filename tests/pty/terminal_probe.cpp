@@ -19,6 +19,7 @@
 #include "console/terminal/key_input.h"
 #include "console/terminal/terminal_box.h"
 #include "console/terminal/terminal_modes.h"
+#include "suite/programs.h"
 
 namespace {
 
@@ -308,6 +309,6 @@ int main(int argc, char** argv) {
 
     if (scene == "plain-box") return plainBox();
     // Every scene as the programs run: a start at the end hands over, a gone reader ends by SIGPIPE.
-    return quorvale::runOnPlatformConsole("terminal_probe",
+    return quorvale::runOnPlatformConsole("terminal_probe", quorvale::suite::kPrograms,
                                           [&](Console& console) { return runScene(console, scene, argument); });
 }

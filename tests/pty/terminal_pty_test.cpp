@@ -255,14 +255,12 @@ TEST(TerminalRestoreAtExit, ColoursAndHiddenInputLeftInPlaceAreUndoneWhenTheProg
 // The reader of the output (`| head`) ends first: the next write ends the program by SIGPIPE, and the
 // keyboard's terminal is left as it was found.
 TEST(TerminalRestoreOutputGone, ReaderOfThePipeGoneLeavesTheTerminalAsFound) {
-    PtySession probe({"/bin/sh", "-c", "\"$0\" read | head -c 1 >/dev/null", kProbe});
+    // The reader takes one byte, lets go of the pipe and says so; the program's next write finds it gone.
+    PtySession probe({"/bin/sh", "-c", "\"$0\" read | { head -c 1 >/dev/null; exec <&-; echo reader gone; }", kProbe});
     ASSERT_TRUE(probe.waitForModes(rawMode));
-    // Lines until a write finds the pipe closed (head leaves after the first byte).
-    const tcflag_t found = probe.initialModes().c_lflag;
-    for (int i = 0; i < 40; ++i) {
-        probe.type("a\r");
-        if (probe.waitForModes([&](const termios& modes) { return modes.c_lflag == found; }, 50)) break;
-    }
+    probe.type("a\r");
+    ASSERT_TRUE(probe.waitFor("reader gone\r\n"));
+    probe.type("a\r");
     EXPECT_NE(probe.waitExit(), -1);
     expectModesRestored(probe);
 }
@@ -376,10 +374,11 @@ TEST_P(TerminalStart, ReachesTheHelperWithoutAShellAndLeavesNoChild) {
 
     PtySession probe({(dir_ / "probe").string(), "start", c.target}, environment, dir_.string());
     if (!c.boxText.empty()) {
-        // The box stays until it is answered.
+        // The box stays until it is answered: the program sleeps, waiting for a key.
         ASSERT_TRUE(probe.waitFor(kOkButton)) << probe.output();
         EXPECT_TRUE(hasText(probe.output(), c.boxText));
-        EXPECT_FALSE(probe.waitFor("no-children", 200));
+        EXPECT_TRUE(probe.waitUntilAsleep());
+        EXPECT_TRUE(lacksText(probe.output(), "no-children"));
         probe.type(" ");
         EXPECT_EQ(exitCode(probe.waitExit()), 0);
         EXPECT_TRUE(hasText(probe.output(), "no-children"));
@@ -513,7 +512,9 @@ TEST(TerminalBoxKeys, KeyTypedBeforeTheBoxDoesNotAnswerItAndStaysForTheNextRead)
     ASSERT_TRUE(probe.waitFor("ready\r\n"));
     probe.type("y");
     ASSERT_TRUE(probe.waitFor(kOkCancelButtons));
-    EXPECT_FALSE(probe.waitFor("answer:", 200));
+    // Asleep, waiting for a key: the key typed before did not answer the box.
+    EXPECT_TRUE(probe.waitUntilAsleep());
+    EXPECT_TRUE(lacksText(probe.output(), "answer:"));
     probe.type("n");
     ASSERT_TRUE(probe.waitFor("answer:Cancel\r\n"));
     probe.type("\r");

@@ -12,7 +12,10 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
+#include "console/terminal/exec_arguments.h"
 #include "console/terminal/fd_io.h"
 
 extern char** environ;
@@ -34,13 +37,6 @@ std::vector<std::string> childEnvironment(const Environment& changes) {
     return result;
 }
 
-std::vector<char*> pointers(std::vector<std::string>& strings) {
-    std::vector<char*> result;
-    for (std::string& text : strings) result.push_back(text.data());
-    result.push_back(nullptr);
-    return result;
-}
-
 // Appends what the descriptor has within the time; false at its end.
 bool readAvailable(int fd, std::string& into, int timeoutMs) {
     pollfd entry{fd, POLLIN, 0};
@@ -53,6 +49,15 @@ bool readAvailable(int fd, std::string& into, int timeoutMs) {
 }
 
 bool ended(pid_t pid, int& status) { return waitpid(pid, &status, WNOHANG) == pid; }
+
+// The process's state as the kernel reports it (R running, S asleep, Z ended, ...); '?' when it is gone.
+char processState(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    const std::string stat(std::istreambuf_iterator<char>(in), {});
+    // The state follows the command name, which is in parentheses and may hold any character.
+    const std::size_t nameEnd = stat.rfind(')');
+    return nameEnd == std::string::npos || nameEnd + 2 >= stat.size() ? '?' : stat[nameEnd + 2];
+}
 
 void killAndReap(pid_t pid) {
     kill(pid, SIGKILL);
@@ -76,8 +81,8 @@ PtySession::PtySession(const std::vector<std::string>& argv, const Environment& 
     tcgetattr(slave_, &initialModes_);
     std::vector<std::string> arguments = argv;
     std::vector<std::string> variables = childEnvironment(environment);
-    std::vector<char*> argumentPointers = pointers(arguments);
-    std::vector<char*> variablePointers = pointers(variables);
+    std::vector<char*> argumentPointers = terminal::pointersTo(arguments);
+    std::vector<char*> variablePointers = terminal::pointersTo(variables);
     pid_ = fork();
     if (pid_ == 0) {
         close(master_);
@@ -120,6 +125,15 @@ bool PtySession::waitForModes(const std::function<bool(const termios&)>& check, 
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     while (!check(modes())) {
         if (msLeft(deadline) == 0) return false;
+        drain(5);
+    }
+    return true;
+}
+
+bool PtySession::waitUntilAsleep(int timeoutMs) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (char state = processState(pid_); state != 'S'; state = processState(pid_)) {
+        if (state == 'Z' || state == '?' || msLeft(deadline) == 0) return false;
         drain(5);
     }
     return true;
@@ -174,8 +188,8 @@ PipeRun runWithPipes(const std::vector<std::string>& argv, std::string_view inpu
     }
     std::vector<std::string> arguments = argv;
     std::vector<std::string> variables = childEnvironment({});
-    std::vector<char*> argumentPointers = pointers(arguments);
-    std::vector<char*> variablePointers = pointers(variables);
+    std::vector<char*> argumentPointers = terminal::pointersTo(arguments);
+    std::vector<char*> variablePointers = terminal::pointersTo(variables);
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(toChild[0], STDIN_FILENO);

@@ -37,6 +37,9 @@ public:
     bool waitFor(std::string_view text, int timeoutMs = kTimeoutMs, std::size_t from = 0);
     // Waits until the terminal's modes satisfy the check; false after the timeout.
     bool waitForModes(const std::function<bool(const termios&)>& check, int timeoutMs = kTimeoutMs);
+    // Waits until the program sleeps in a system call, as it does while it waits for a key; false when it
+    // ends first or after the timeout.
+    bool waitUntilAsleep(int timeoutMs = kTimeoutMs);
     // Everything the terminal received so far.
     const std::string& output() const { return output_; }
     // Waits for the program to end and returns its wait status; -1 after the timeout (it is then killed).

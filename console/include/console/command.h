@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quorvale {
 
@@ -45,8 +46,11 @@ protected:
 // Parses the line and calls the action it names; false, with nothing done, for a line that is no command.
 bool carryOut(std::string_view line, CommandActions& actions);
 
-// Whether a start target names one of the suite's own programs ("Quorvale.exe" and its siblings), which
-// live beside the running program.
-bool isSuiteProgram(std::string_view target);
+// The file names of the suite's own programs ("Quorvale.exe" and its siblings), which live beside the
+// running program; the programs give them to the console.
+using SuitePrograms = std::vector<std::string>;
+
+// Whether a start target names one of the suite's programs, exactly: anything else is opened as a document.
+bool isSuiteProgram(std::string_view target, const SuitePrograms& programs);
 
 }  // namespace quorvale

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "console/command.h"
 #include "console/console.h"
 
 namespace quorvale {
@@ -25,6 +26,7 @@ public:
     virtual std::unique_ptr<FinalStep> takeFinalStep() { return nullptr; }
 };
 
-std::unique_ptr<PlatformConsole> makePlatformConsole();
+// suitePrograms: the programs "start" runs from beside this one.
+std::unique_ptr<PlatformConsole> makePlatformConsole(const SuitePrograms& suitePrograms);
 
 }  // namespace quorvale

@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "console/command.h"
 #include "console/console.h"
 
 namespace quorvale {
@@ -13,6 +14,8 @@ namespace quorvale {
 // a line on stderr that names the failure and a status that is not 0 (a write refused). Whatever else
 // escapes the program (std::exception or anything else) ends it cleanly: the console is put away first,
 // then one line naming the program and the error goes to stderr, and the status is 1.
-int runOnPlatformConsole(const char* programName, const std::function<int(Console&)>& program);
+// suitePrograms: the programs of the suite, which "start" runs from beside this one.
+int runOnPlatformConsole(const char* programName, const SuitePrograms& suitePrograms,
+                         const std::function<int(Console&)>& program);
 
 }  // namespace quorvale

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/platform_console.h"
@@ -33,7 +34,8 @@ protected:
 class ProgramStarter {
 public:
     // keysOnTerminal: stdin is a terminal, so a program of the suite can run in it.
-    ProgramStarter(StartHost& host, bool keysOnTerminal) : host_(host), keysOnTerminal_(keysOnTerminal) {}
+    ProgramStarter(StartHost& host, bool keysOnTerminal, SuitePrograms suitePrograms)
+        : host_(host), keysOnTerminal_(keysOnTerminal), suitePrograms_(std::move(suitePrograms)) {}
 
     // Opens the target (GBK) by the first route that works; a program to run on this terminal waits for
     // runPending() or, if none comes, for the handover. What fails is reported in a box.
@@ -51,6 +53,7 @@ private:
 
     StartHost& host_;
     const bool keysOnTerminal_;
+    const SuitePrograms suitePrograms_;
     std::string pendingPath_;    // program to run in this terminal, at the next use of the console or at the end
     std::string startedTarget_;  // its target as written ("Quorvale.exe"), for a failure message
     std::vector<RouteFailure> routeFailures_;  // the routes of the last start that failed before this terminal's

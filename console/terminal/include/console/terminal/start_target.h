@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "console/command.h"
+
 namespace quorvale::terminal {
 
 struct StartEnvironment {
@@ -61,8 +63,10 @@ enum class StartFailure {
     CannotRun,    // the sibling program is there but does not run
 };
 
-// The plan for a GBK target, with the folder of the running program (UTF-8) where its siblings live.
-StartPlan planStart(std::string_view targetGbk, std::string_view programDirectory, const StartEnvironment& environment);
+// The plan for a GBK target, with the suite's programs and the folder of the running program (UTF-8) where
+// they live.
+StartPlan planStart(std::string_view targetGbk, const SuitePrograms& suitePrograms, std::string_view programDirectory,
+                    const StartEnvironment& environment);
 
 // The caption and the text (GBK) of the box that says truthfully why the target cannot be opened; the
 // target is shown whole on a line of its own, so an address can be copied. helperUtf8 names the helper
