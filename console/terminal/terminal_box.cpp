@@ -125,7 +125,8 @@ public:
         erase += seq::kEraseBelow;
         erase += seq::kRestoreCursor;
         erase += seq::kShowCursor;
-        screen_.edge.write(screen_.fd, erase);
+        // A screen that refuses it is a terminal gone, where nothing is left to erase.
+        static_cast<void>(screen_.edge.write(screen_.fd, erase));
     }
 
 private:
@@ -150,7 +151,9 @@ private:
 
     void show(const std::string& utf8) {
         if (screen_.escapes) noteScreenChanged();  // the cursor is hidden until the box is erased
-        screen_.edge.write(screen_.fd, utf8);
+        // A screen that refuses it is a terminal gone: the wait for the answer then finds no key, and the box
+        // counts as closed.
+        static_cast<void>(screen_.edge.write(screen_.fd, utf8));
     }
 
     const BoxLayoutForSize& layoutFor_;

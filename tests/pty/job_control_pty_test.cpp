@@ -229,26 +229,36 @@ TEST_F(InteractiveBash, ReaderGoneAfterTheHeaderBringsTheCodeLineToTheTerminal) 
     EXPECT_TRUE(waitAfterMark("status 141 0\r\n"));
 }
 
-// A write that fails (here a full device) loses the output: one line on stderr names the failure, and the
-// status is not 0. Each program's first write fails, before the Shell has a profile: no code line.
+// A write that fails loses the output: one line on stderr names the failure, and the status is not 0. Here
+// each program's first write fails (a full device; a file under a size limit of 0, with SIGXFSZ ignored so
+// the write fails with EFBIG), before the Shell has a profile: no code line.
 struct LostOutputCase {
     const char* name;
     const std::string& program;
     const char* programName;
 };
 
-class FullDevice : public InteractiveBash, public ::testing::WithParamInterface<LostOutputCase> {};
+class RefusedWrite : public InteractiveBash, public ::testing::WithParamInterface<LostOutputCase> {};
 
-TEST_P(FullDevice, FailedWriteIsNamedOnStderrAndEndsWithAStatusNotZero) {
+TEST_P(RefusedWrite, IsNamedOnStderrAndEndsWithAStatusNotZero) {
     const LostOutputCase& c = GetParam();
     startBash();
-    run("'" + c.program + "' > /dev/full; echo \"status $?\"");
-    EXPECT_TRUE(waitAfterMark(std::string(c.programName) + utf8(": 写入失败: No space left on device\r\n")));
-    EXPECT_TRUE(waitAfterMark("status 1\r\n"));
-    EXPECT_TRUE(lacksText(bash_->output().substr(from_), utf8("数据压缩码")));
+    const struct {
+        std::string commandLine;
+        const char* reason;
+    } writes[] = {
+        {"'" + c.program + "' > /dev/full", "No space left on device"},
+        {"(trap '' XFSZ; ulimit -f 0; exec '" + c.program + "' > out.txt)", "File too large"},
+    };
+    for (const auto& write : writes) {
+        run(write.commandLine + "; echo \"status $?\"");
+        EXPECT_TRUE(waitAfterMark(std::string(c.programName) + utf8(": 写入失败: ") + write.reason + "\r\n"));
+        EXPECT_TRUE(waitAfterMark("status 1\r\n"));
+        EXPECT_TRUE(lacksText(bash_->output().substr(from_), utf8("数据压缩码")));
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, FullDevice,
+INSTANTIATE_TEST_SUITE_P(Programs, RefusedWrite,
                          ::testing::Values(LostOutputCase{"Shell", kShell, "Quorvale"},
                                            LostOutputCase{"Guide", kGuide, "QuorvaleHalcyra"},
                                            LostOutputCase{"Story", kStory, "Tarrowby"},
