@@ -145,9 +145,12 @@ public:
         const int screen = output_.screen();
         if (keyboard_ && screen >= 0) {
             output_.letStdoutArrive();
-            const BoxLayout layout = layoutBox(harmlessControls(text), harmlessControls(caption), type,
-                                               terminalColumns(screen), terminalRows(screen));
-            const int answer = runTerminalBox(layout, okCancel,
+            const std::string shownText = harmlessControls(text);
+            const std::string shownCaption = harmlessControls(caption);
+            const BoxLayoutForSize layoutFor = [&](int columns, int rows) {
+                return layoutBox(shownText, shownCaption, type, columns, rows);
+            };
+            const int answer = runTerminalBox(layoutFor, okCancel,
                                               {screen, edge_, screen_.atLineStart(), output_.escapesAllowed()}, keys_);
             // A box drawn without escapes stays on screen as lines, and the cursor is below it.
             if (!output_.escapesAllowed()) screen_.noteLineStart();
