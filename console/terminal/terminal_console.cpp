@@ -24,6 +24,7 @@
 #include "console/terminal/process_launch.h"
 #include "console/terminal/program_start.h"
 #include "console/terminal/screen_state.h"
+#include "console/terminal/standard_descriptors.h"
 #include "console/terminal/terminal_box.h"
 #include "console/terminal/terminal_edge.h"
 #include "console/terminal/terminal_events.h"
@@ -233,6 +234,7 @@ private:
 }  // namespace
 
 std::unique_ptr<PlatformConsole> makePlatformConsole(const SuitePrograms& suitePrograms) {
+    holdClosedStandardDescriptors();
     return std::make_unique<TerminalConsole>(suitePrograms);
 }
 

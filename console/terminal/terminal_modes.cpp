@@ -68,14 +68,25 @@ bool inForeground() {
     return fd >= 0 && tcgetpgrp(fd) == getpgrp();
 }
 
-// Async-signal-safe only: tcflow, one write of a constant string and one tcsetattr. Output stopped by
-// Ctrl+S is started again first, so the write cannot wait for Ctrl+Q. Nothing is done from the
-// background: the terminal then holds the foreground job's modes, not ours.
+// Output stopped by Ctrl+S (or by tcflow) started again, so that a write cannot wait for Ctrl+Q. Turning
+// IXON off starts what Ctrl+S stopped; the modes then go back as they were. Async-signal-safe: tcflow,
+// tcgetattr, tcsetattr; failing harmlessly where fd is no terminal.
+void startStoppedOutput(int fd) {
+    static_cast<void>(tcflow(fd, TCOON));
+    termios modes{};
+    if (tcgetattr(fd, &modes) != 0 || (modes.c_iflag & IXON) == 0) return;
+    termios withoutFlowControl = modes;
+    withoutFlowControl.c_iflag &= ~static_cast<tcflag_t>(IXON);
+    static_cast<void>(tcsetattr(fd, TCSANOW, &withoutFlowControl));
+    static_cast<void>(tcsetattr(fd, TCSANOW, &modes));
+}
+
+// Async-signal-safe only: startStoppedOutput, one write of a constant string and one tcsetattr. Nothing
+// is done from the background: the terminal then holds the foreground job's modes, not ours.
 bool putTerminalBack() {
     if (!inForeground()) return false;
     if (state.screenFd >= 0 && state.screenChanged) {
-        // Fails harmlessly when screenFd is no terminal: there is no output to start then.
-        static_cast<void>(tcflow(state.screenFd, TCOON));
+        startStoppedOutput(state.screenFd);
         const std::string_view reset = resetSequence();
         writeOnce(state.screenFd, reset.data(), reset.size());
     }

@@ -119,6 +119,7 @@ int plainBox() {
 // Colours set and input hidden, then a pause that waits for a key until a signal ends the program.
 int waitForSignal(Console& console) {
     console.command("color 1f");
+    console.command("title T");
     console.hideInput(true);
     console.write("ready\n");
     for (;;) console.command("pause");

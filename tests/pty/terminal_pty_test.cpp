@@ -1,6 +1,7 @@
 // The terminal backend on a pseudo-terminal: transcoding, raw keys, boxes, restoring, and "start" through stub helpers.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -37,6 +38,7 @@ const std::string kGuide = utf8(QUORVALE_GUIDE_PATH);
 
 // What the terminal shows of the reset at the end: terminal colours, cursor shown.
 const std::string kResetScreen = "\033[0m\033[?25h";
+const std::string kPopTitle = "\033[23;0t";
 
 // The clear a program started on this terminal begins with: home, screen, scrollback.
 const std::string kClearForStart = "\033[H\033[2J\033[3J";
@@ -233,15 +235,51 @@ TEST_P(TerminalRestore, SignalRestoresModesAndColoursAndEndsTheProgramBySignal) 
     ASSERT_TRUE(WIFSIGNALED(status)) << status;
     EXPECT_EQ(WTERMSIG(status), c.signal);
     expectModesRestored(probe);
-    EXPECT_TRUE(hasText(probe.output(), kResetScreen, probe.output().find("ready")));
+    EXPECT_TRUE(hasText(probe.output(), kResetScreen + kPopTitle, probe.output().find("ready")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, TerminalRestore,
-                         ::testing::Values(SignalCase{"CtrlC", SIGINT, true},
-                                           SignalCase{"CtrlBackslash", SIGQUIT, true},
-                                           SignalCase{"Term", SIGTERM, false}, SignalCase{"Hangup", SIGHUP, false},
-                                           SignalCase{"Abort", SIGABRT, false}),
-                         caseName<SignalCase>);
+// Every signal whose default action ends the process, the real-time ones included.
+INSTANTIATE_TEST_SUITE_P(
+    Signals, TerminalRestore,
+    ::testing::Values(SignalCase{"CtrlC", SIGINT, true}, SignalCase{"CtrlBackslash", SIGQUIT, true},
+                      SignalCase{"Term", SIGTERM, false}, SignalCase{"Hangup", SIGHUP, false},
+                      SignalCase{"Abort", SIGABRT, false}, SignalCase{"User1", SIGUSR1, false},
+                      SignalCase{"User2", SIGUSR2, false}, SignalCase{"Alarm", SIGALRM, false},
+                      SignalCase{"VirtualAlarm", SIGVTALRM, false}, SignalCase{"Profiling", SIGPROF, false},
+                      SignalCase{"Io", SIGIO, false}, SignalCase{"Power", SIGPWR, false},
+                      SignalCase{"BadSystemCall", SIGSYS, false}, SignalCase{"CpuLimit", SIGXCPU, false},
+                      SignalCase{"FileSizeLimit", SIGXFSZ, false}, SignalCase{"BusError", SIGBUS, false},
+                      SignalCase{"Segfault", SIGSEGV, false}, SignalCase{"IllegalInstruction", SIGILL, false},
+                      SignalCase{"FloatingPoint", SIGFPE, false}, SignalCase{"Trap", SIGTRAP, false},
+                      SignalCase{"StackFault", SIGSTKFLT, false}, SignalCase{"FirstRealTime", SIGRTMIN, false},
+                      SignalCase{"LastRealTime", SIGRTMAX, false}),
+    caseName<SignalCase>);
+
+// The system call the process is blocked in (its number, from /proc), or -1 when it is not in one.
+long blockedInSystemCall(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
+    long number = -1;
+    return in >> number ? number : -1;
+}
+
+// Output stopped by Ctrl+S: a kill still ends the program at once, the terminal put back.
+TEST(TerminalRestore, SignalWhileOutputIsStoppedEndsWithinASecond) {
+    PtySession probe({kProbe, "signal"});
+    ASSERT_TRUE(probe.waitFor("ready"));
+    ASSERT_TRUE(probe.waitForModes(rawMode));
+    // Ctrl+S stops the output; the key after it ends the pause, whose next prompt then waits in its write.
+    probe.type("\x13x");
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kTimeoutMs);
+    while (blockedInSystemCall(probe.pid()) != SYS_write && Clock::now() < deadline) {
+        std::this_thread::yield();
+    }
+    ASSERT_EQ(blockedInSystemCall(probe.pid()), SYS_write);
+    kill(probe.pid(), SIGTERM);
+    const int status = probe.waitExit(1000);
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    expectModesRestored(probe);
+}
 
 TEST(TerminalRestoreAtExit, ColoursAndHiddenInputLeftInPlaceAreUndoneWhenTheProgramEnds) {
     PtySession probe({kProbe, "exit-changed"});
