@@ -31,6 +31,7 @@
 #include "console/terminal/terminal_input.h"
 #include "console/terminal/terminal_modes.h"
 #include "console/terminal/terminal_output.h"
+#include "console/terminal/terminal_settings.h"
 #include "console/terminal/terminal_text.h"
 
 namespace quorvale {
@@ -56,12 +57,16 @@ public:
     TypingTerminal(KeyReader& keys, OutputRouter& output) : keys_(keys), output_(output) {}
 
     Key nextKey() override { return keys_.next(); }
-    int columns() override { return output_.screen() >= 0 ? terminalColumns(output_.screen()) : 0; }
+    int columns() override { return size().columns; }
+    int rows() override { return size().rows; }
+    EditingKeys editingKeys() override { return terminalEditingKeys(STDIN_FILENO); }
     void show(std::string_view utf8) override { output_.show(utf8); }
     bool takesEscapes() override { return output_.escapesAllowed(); }
     void setRedraw(EventRedraw redraw) override { keys_.setRedraw(std::move(redraw)); }
 
 private:
+    TerminalSize size() const { return output_.screen() >= 0 ? terminalSize(output_.screen()) : TerminalSize{}; }
+
     KeyReader& keys_;
     OutputRouter& output_;
 };

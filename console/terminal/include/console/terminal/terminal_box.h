@@ -26,8 +26,4 @@ struct BoxScreen {
 // as plain lines, the focus marked by ">" before the button, and left standing.
 int runTerminalBox(const BoxLayout& layout, bool okCancel, const BoxScreen& screen, KeyReader& keys);
 
-// Width of the terminal in columns (80 when it does not tell), and its height in rows (24 likewise).
-int terminalColumns(int fd);
-int terminalRows(int fd);
-
 }  // namespace quorvale::terminal
