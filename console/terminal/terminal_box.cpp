@@ -52,8 +52,11 @@ BoxKey boxKey(const Key& key) {
 // button row, so the focus can be drawn from there.
 class TerminalBox {
 public:
-    TerminalBox(const BoxLayout& layout, const BoxScreen& screen)
-        : layout_(layout), screen_(screen), firstRow_(screen.cursorAtLineStart ? 0 : 1) {}
+    TerminalBox(const BoxLayoutForSize& layoutFor, const BoxScreen& screen)
+        : layoutFor_(layoutFor),
+          layout_(layoutFor(terminalColumns(screen.fd), terminalRows(screen.fd))),
+          screen_(screen),
+          firstRow_(screen.cursorAtLineStart ? 0 : 1) {}
 
     BoxButton focus() const { return focus_; }
 
@@ -97,6 +100,15 @@ public:
     void drawAgain() {
         firstRow_ = 0;
         draw();
+    }
+
+    // The terminal was resized: it may have wrapped, cut or moved the box's rows, so where they stand is
+    // not known. The screen is cleared and the box laid out for the new size drawn from its top.
+    void drawForNewSize() {
+        if (!screen_.escapes) return;
+        layout_ = layoutFor_(terminalColumns(screen_.fd), terminalRows(screen_.fd));
+        show(std::string(seq::kCursorHome) + std::string(seq::kEraseBelow));
+        drawAgain();
     }
 
     // The focus on another button: the button row drawn again (written anew below, without escapes).
@@ -144,7 +156,8 @@ private:
         static_cast<void>(screen_.edge.write(screen_.fd, utf8));
     }
 
-    const BoxLayout& layout_;
+    const BoxLayoutForSize& layoutFor_;
+    BoxLayout layout_;
     BoxScreen screen_;
     int firstRow_;  // the box's first line, counted from the cursor's line
     BoxButton focus_ = BoxButton::Ok;
@@ -166,14 +179,18 @@ int waitForAnswer(TerminalBox& box, bool okCancel, KeyReader& keys) {
 
 }  // namespace
 
-int runTerminalBox(const BoxLayout& layout, bool okCancel, const BoxScreen& screen, KeyReader& keys) {
+int runTerminalBox(const BoxLayoutForSize& layoutFor, bool okCancel, const BoxScreen& screen, KeyReader& keys) {
     // Whatever was typed before the box could be seen stays for the next read; what comes once it is
     // drawn answers it.
     keys.keepPending();
-    TerminalBox box(layout, screen);
+    TerminalBox box(layoutFor, screen);
     box.draw();
     const RedrawWhileWaiting redraw(keys, [&box](TerminalEvent event) {
-        if (event == TerminalEvent::Resumed) box.drawAgain();
+        if (event == TerminalEvent::Resumed) {
+            box.drawAgain();
+        } else {
+            box.drawForNewSize();
+        }
     });
     const int answer = waitForAnswer(box, okCancel, keys);
     box.erase();
