@@ -573,6 +573,28 @@ TEST(TerminalLineEditing, WordEraseIsTheKeySttySet) {
     EXPECT_EQ(exitCode(probe.waitExit()), 0);
 }
 
+// Keys handed on by the program before (a C1 CSI "2J" and Enter) are shown as typed keys are: "?".
+TEST(TerminalLineEditing, HandedOnC1ControlShowsAsAQuestionMark) {
+    PtySession probe({kProbe, "read"}, {{"QUORVALE_TYPED_AHEAD", "c29b324a0d"}});
+    EXPECT_TRUE(probe.waitFor("?2J\r\nhex:3F324A\r\n")) << probe.output();
+    EXPECT_TRUE(lacksText(probe.output(), "\xc2\x9b"));
+    probe.type("\x04");
+    EXPECT_EQ(exitCode(probe.waitExit()), 0);
+}
+
+// A terminal that does not tell its size (0x0) is erased as a dumb one: backspaces, no cursor movement.
+TEST(TerminalLineEditing, SizeUnknownErasesWithBackspaces) {
+    PtySession probe({"/bin/sh", "-c", "stty rows 0 cols 0 && exec \"$0\" read", kProbe});
+    ASSERT_TRUE(probe.waitForModes(rawMode));
+    probe.type(std::string(85, 'a') + "\x7f\r");
+    std::string word;
+    for (int i = 0; i < 84; ++i) word += "61";
+    EXPECT_TRUE(probe.waitFor(std::string(85, 'a') + "\b \b\r\nhex:" + word + "\r\n")) << probe.output();
+    EXPECT_TRUE(lacksText(probe.output(), "\033["));
+    probe.type("\x04");
+    EXPECT_EQ(exitCode(probe.waitExit()), 0);
+}
+
 TEST(TerminalLineEditing, HiddenInputEditsWithNothingShown) {
     PtySession probe({kProbe, "secret"});
     ASSERT_TRUE(probe.waitFor("secret:"));
