@@ -24,12 +24,11 @@
 namespace quorvale::pty {
 namespace {
 
-using quorvale::testing::kEmoji;
-using quorvale::testing::utf8;
-
 namespace fs = std::filesystem;
 using quorvale::testing::hasText;
+using quorvale::testing::kEmoji;
 using quorvale::testing::lacksText;
+using quorvale::testing::utf8;
 
 // The probe's path as the file system spells it (UTF-8), not as a GBK literal.
 const std::string kProbe = utf8(QUORVALE_PROBE_PATH);
