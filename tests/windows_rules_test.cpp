@@ -1,5 +1,5 @@
 // The Windows backend's decisions on what the platform reported: the window station, a console of its own,
-// where "start" looks, the interpreter's command line, and Ctrl+C at a read told from end of input.
+// how "start" opens its target, the interpreter's pause, and Ctrl+C at a read told from end of input.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -47,61 +47,98 @@ TEST(WaitForKeyBeforeClosing, OnlyAtEndOfInputInAConsoleOfItsOwn) {
     }
 }
 
-TEST(StartTarget, SuiteProgramsBesideTheProgramFirstThenAsWritten) {
-    const std::set<std::wstring> files = {L"C:\\Games\\Quorvale (x86)\\Quorvale.exe", L"D:\\游戏 & 工具\\Tarrowby.exe",
-                                          L"\\\\server\\share\\bin\\Quorvale.exe"};
+// A decision as one line, so that a failing case shows what was decided.
+std::wstring described(const StartDecision& decision) {
+    static const wchar_t* const ways[] = {L"new console", L"this console", L"shell open", L"refused"};
+    std::wstring text = ways[static_cast<int>(decision.way)];
+    if (decision.way == StartWay::Refused) return text + L" " + std::to_wstring(static_cast<int>(decision.failure));
+    return text + L" [" + decision.file + L"] [" + decision.commandLine + L"]";
+}
+
+// Folders as users name them: the interpreter would expand %OS%, %PATH% and !x!, and take ^ and & for its
+// own; nothing here passes through it, so every character stays as written.
+TEST(DecideStart, SuiteProgramsStartedByTheirWholePathAndDocumentsOnlyWhereWindowsAreSeen) {
+    const std::set<std::wstring> files = {
+        L"C:\\Games\\Quorvale (x86)\\Quorvale.exe",
+        L"D:\\游戏 & 工具\\Tarrowby.exe",
+        L"\\\\server\\share\\bin\\Quorvale.exe",
+        L"C:\\p%OS%q\\Quorvale.exe",
+        L"C:\\a !x! ^& %PATH%\\QuorvaleHalcyra.exe",
+        L"C:\\Work\\Tarrowby.exe",
+        L"C:\\Work\\update-1.bat",
+        L"C:\\p%OS%q\\aQuillabyMusic.mp3",
+        L"\\\\server\\share\\dl\\update-1.bat",
+    };
     const auto isFile = [&](const std::wstring& path) { return files.count(path) > 0; };
+    const std::wstring address = L"http://cn.talvyr.example/a?b=1&c=%OS%!x!^";
+    const auto program = [](const std::wstring& way, const std::wstring& path) {
+        return way + L" [" + path + L"] [\"" + path + L"\"]";
+    };
+    const auto opened = [](const std::wstring& file) { return L"shell open [" + file + L"] []"; };
+    const auto refused = [](StartFailure failure) { return L"refused " + std::to_wstring(static_cast<int>(failure)); };
     const struct {
-        const wchar_t* target;
+        std::wstring target;
         bool suite;
         const wchar_t* programDirectory;
         const wchar_t* currentDirectory;
-        const wchar_t* started;
+        bool windowsShown;
+        std::wstring decided;
     } cases[] = {
-        {L"Quorvale.exe", true, L"C:\\Games\\Quorvale (x86)", L"C:\\", L"C:\\Games\\Quorvale (x86)\\Quorvale.exe"},
-        {L"Tarrowby.exe", true, L"D:\\游戏 & 工具\\", L"C:\\Users\\me", L"D:\\游戏 & 工具\\Tarrowby.exe"},
-        // Not beside the program: as before, from the current folder or the path.
-        {L"Tarrowby.exe", true, L"C:\\Games\\Quorvale (x86)", L"C:\\", L"Tarrowby.exe"},
-        {L"Quorvale.exe", true, L"", L"C:\\", L"Quorvale.exe"},
+        {L"Quorvale.exe", true, L"C:\\Games\\Quorvale (x86)", L"C:\\", true,
+         program(L"new console", L"C:\\Games\\Quorvale (x86)\\Quorvale.exe")},
+        // No window can be seen (over OpenSSH, a scheduled task): in this console, awaited.
+        {L"Quorvale.exe", true, L"C:\\Games\\Quorvale (x86)", L"C:\\", false,
+         program(L"this console", L"C:\\Games\\Quorvale (x86)\\Quorvale.exe")},
+        {L"Quorvale.exe", true, L"C:\\p%OS%q", L"C:\\Users\\me", true,
+         program(L"new console", L"C:\\p%OS%q\\Quorvale.exe")},
+        {L"Quorvale.exe", true, L"C:\\p%OS%q", L"C:\\Users\\me", false,
+         program(L"this console", L"C:\\p%OS%q\\Quorvale.exe")},
+        {L"QuorvaleHalcyra.exe", true, L"C:\\a !x! ^& %PATH%\\", L"C:\\", true,
+         program(L"new console", L"C:\\a !x! ^& %PATH%\\QuorvaleHalcyra.exe")},
+        {L"Tarrowby.exe", true, L"D:\\游戏 & 工具\\", L"C:\\Users\\me", true,
+         program(L"new console", L"D:\\游戏 & 工具\\Tarrowby.exe")},
+        {L"Quorvale.exe", true, L"\\\\server\\share\\bin", L"\\\\server\\share", true,
+         program(L"new console", L"\\\\server\\share\\bin\\Quorvale.exe")},
+        // Not beside the program: from the current folder, else not at all.
+        {L"Tarrowby.exe", true, L"C:\\Games\\Quorvale (x86)", L"C:\\Work", true,
+         program(L"new console", L"C:\\Work\\Tarrowby.exe")},
+        {L"Tarrowby.exe", true, L"C:\\Games\\Quorvale (x86)", L"C:\\", true, refused(StartFailure::FileMissing)},
+        {L"Quorvale.exe", true, L"", L"C:\\", false, refused(StartFailure::FileMissing)},
         // Only programs of the suite are looked for beside the program.
-        {L"Quorvale.exe", false, L"C:\\Games\\Quorvale (x86)", L"C:\\", L"Quorvale.exe"},
-        {L"update-1.bat", false, L"C:\\Games\\Quorvale (x86)", L"C:\\Work", L"update-1.bat"},
-        // A UNC current folder: relative files are made whole, addresses and whole paths stay.
-        {L"update-1.bat", false, L"C:\\Games", L"\\\\server\\share\\dl", L"\\\\server\\share\\dl\\update-1.bat"},
-        {L"Quorvale.exe", true, L"\\\\server\\share\\bin", L"\\\\server\\share",
-         L"\\\\server\\share\\bin\\Quorvale.exe"},
-        {L"http://cn.talvyr.example/setup.exe", false, L"C:\\Games", L"\\\\server\\share",
-         L"http://cn.talvyr.example/setup.exe"},
-        {L"C:\\music.mp3", false, L"C:\\Games", L"\\\\server\\share\\", L"C:\\music.mp3"},
+        {L"Quorvale.exe", false, L"C:\\Games\\Quorvale (x86)", L"C:\\", true, refused(StartFailure::FileMissing)},
+        // Documents: made whole with the current folder, a UNC one too, and opened by the shell.
+        {L"update-1.bat", false, L"C:\\Games", L"C:\\Work", true, opened(L"C:\\Work\\update-1.bat")},
+        {L"update-1.bat", false, L"C:\\Games", L"\\\\server\\share\\dl", true,
+         opened(L"\\\\server\\share\\dl\\update-1.bat")},
+        {L"aQuillabyMusic.mp3", false, L"C:\\Games", L"C:\\p%OS%q\\", true, opened(L"C:\\p%OS%q\\aQuillabyMusic.mp3")},
+        {address, false, L"C:\\Games", L"C:\\Work", true, opened(address)},
+        // Where no window can be seen, nobody could see the program that opens them: not started.
+        {L"update-1.bat", false, L"C:\\Games", L"C:\\Work", false, refused(StartFailure::NotHere)},
+        {address, false, L"C:\\Games", L"C:\\Work", false, refused(StartFailure::NotHere)},
+        // A missing document is missing wherever it is asked for.
+        {L"aQuillabyMusic.mp3", false, L"C:\\Games", L"C:\\Work", true, refused(StartFailure::FileMissing)},
+        {L"aQuillabyMusic.mp3", false, L"C:\\Games", L"C:\\Work", false, refused(StartFailure::FileMissing)},
+        {L"C:\\music.mp3", false, L"C:\\Games", L"C:\\Work", true, refused(StartFailure::FileMissing)},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(startTarget(c.target, c.suite, c.programDirectory, c.currentDirectory, isFile), c.started)
-            << testing::PrintToString(std::wstring(c.target)) << " in "
-            << testing::PrintToString(std::wstring(c.currentDirectory));
+        const StartDecision decision =
+            decideStart(c.target, c.suite, {c.programDirectory, c.currentDirectory, c.windowsShown, isFile});
+        EXPECT_EQ(described(decision), c.decided)
+            << testing::PrintToString(c.target) << " in " << testing::PrintToString(std::wstring(c.currentDirectory))
+            << (c.windowsShown ? "" : ", no window seen");
     }
 }
 
-TEST(InterpreterLine, AutoRunOffAndTheTargetQuotedWhole) {
-    const std::wstring cmd = L"C:\\Windows\\system32\\cmd.exe";
-    const struct {
-        CommandVerb verb;
-        const wchar_t* target;
-        std::optional<std::wstring> line;
-    } cases[] = {
-        {CommandVerb::Pause, L"", L"\"C:\\Windows\\system32\\cmd.exe\" /d /c pause"},
-        {CommandVerb::Start, L"C:\\Program Files (x86)\\Q & R\\Quorvale.exe",
-         L"\"C:\\Windows\\system32\\cmd.exe\" /d /c start \"\" \"C:\\Program Files (x86)\\Q & R\\Quorvale.exe\""},
-        {CommandVerb::Start, L"http://cn.talvyr.example/a?b=1&c=2",
-         L"\"C:\\Windows\\system32\\cmd.exe\" /d /c start \"\" \"http://cn.talvyr.example/a?b=1&c=2\""},
-        {CommandVerb::Start, L"say \"hi\".txt", std::nullopt},
-        {CommandVerb::Start, L"", std::nullopt},
-        {CommandVerb::Cls, L"", std::nullopt},
-        {CommandVerb::Title, L"x", std::nullopt},
-        {CommandVerb::Color, L"07", std::nullopt},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(interpreterLine(cmd, c.verb, c.target), c.line) << testing::PrintToString(std::wstring(c.target));
-    }
+TEST(StartFailureOf, TheBoxSaysWhyThePlatformRefused) {
+    EXPECT_EQ(startFailureOf(kErrorFileNotFound), StartFailure::FileMissing);
+    EXPECT_EQ(startFailureOf(kErrorPathNotFound), StartFailure::FileMissing);
+    EXPECT_EQ(startFailureOf(kErrorNoAssociation), StartFailure::NoOpener);
+    EXPECT_EQ(startFailureOf(5), StartFailure::CannotRun);    // access denied
+    EXPECT_EQ(startFailureOf(193), StartFailure::CannotRun);  // not a program for this Windows
+}
+
+TEST(PauseLine, AutoRunAndDelayedExpansionOff) {
+    EXPECT_EQ(pauseLine(L"C:\\Windows\\system32\\cmd.exe"), L"\"C:\\Windows\\system32\\cmd.exe\" /d /v:off /c pause");
 }
 
 // A reader over a stream that ends after its text; whether the end was Ctrl+C is the test's to say.

@@ -1,7 +1,8 @@
 // The screen's state kept by the console: the prompt row, the title and the colours, and putting them back.
 #include "console/terminal/screen_state.h"
 
-#include "console/terminal/gbk_utf8.h"
+#include <utility>
+
 #include "console/terminal/terminal_modes.h"
 #include "console/terminal/terminal_sequences.h"
 #include "console/terminal/terminal_text.h"
@@ -37,11 +38,15 @@ void ScreenState::clear() {
     noteLineStart();
 }
 
-void ScreenState::setTitle(const std::string& titleGbk) {
+void ScreenState::setTitle(std::string_view utf8) {
     if (!output_.sendsEscapes()) return;
-    title_ = titleGbk;
+    showTitle(sequence::windowTitle(utf8));
+}
+
+void ScreenState::showTitle(std::string titleSequence) {
+    titleSequence_ = std::move(titleSequence);
     if (noteTitlePushed()) output_.send(sequence::kPushTitle);
-    output_.send(sequence::windowTitle(gbkToUtf8(titleGbk)));
+    output_.send(titleSequence_);
     noteResumeSequence();
 }
 
@@ -54,7 +59,7 @@ void ScreenState::setColors(const ConsoleColors& colors) {
 }
 
 void ScreenState::putBackAfterProgram() {
-    if (!title_.empty()) setTitle(std::string(title_));
+    if (!titleSequence_.empty()) showTitle(titleSequence_);
     if (!colors_.empty()) {
         noteScreenChanged();
         output_.send(colors_);
@@ -64,7 +69,7 @@ void ScreenState::putBackAfterProgram() {
 
 void ScreenState::noteResumeSequence() {
     std::string resume;
-    if (!title_.empty()) resume = std::string(sequence::kPushTitle) + sequence::windowTitle(gbkToUtf8(title_));
+    if (!titleSequence_.empty()) resume = std::string(sequence::kPushTitle) + titleSequence_;
     setResumeSequence(output_.edge().encode(resume + colors_));
 }
 

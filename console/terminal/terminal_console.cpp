@@ -31,6 +31,7 @@
 #include "console/terminal/terminal_input.h"
 #include "console/terminal/terminal_modes.h"
 #include "console/terminal/terminal_output.h"
+#include "console/terminal/terminal_settings.h"
 #include "console/terminal/terminal_text.h"
 
 namespace quorvale {
@@ -56,12 +57,16 @@ public:
     TypingTerminal(KeyReader& keys, OutputRouter& output) : keys_(keys), output_(output) {}
 
     Key nextKey() override { return keys_.next(); }
-    int columns() override { return output_.screen() >= 0 ? terminalColumns(output_.screen()) : 0; }
+    int columns() override { return size().columns; }
+    int rows() override { return size().rows; }
+    EditingKeys editingKeys() override { return terminalEditingKeys(STDIN_FILENO); }
     void show(std::string_view utf8) override { output_.show(utf8); }
     bool takesEscapes() override { return output_.escapesAllowed(); }
     void setRedraw(EventRedraw redraw) override { keys_.setRedraw(std::move(redraw)); }
 
 private:
+    TerminalSize size() const { return output_.screen() >= 0 ? terminalSize(output_.screen()) : TerminalSize{}; }
+
     KeyReader& keys_;
     OutputRouter& output_;
 };
@@ -89,7 +94,9 @@ public:
     }
 
     ~TerminalConsole() override {
-        output_.deliver(fromPage_.finish());
+        // A lead byte left without its trail byte shows as "?". The end is decided by now: a refusal here
+        // has nothing left to change.
+        static_cast<void>(output_.deliver(fromPage_.finish()));
         keyboard_.reset();
         restoreTerminal();
         // The terminal driver hands these last bytes on from a kernel thread that may be queued on this
@@ -138,9 +145,12 @@ public:
         const int screen = output_.screen();
         if (keyboard_ && screen >= 0) {
             output_.letStdoutArrive();
-            const BoxLayout layout = layoutBox(harmlessControls(text), harmlessControls(caption), type,
-                                               terminalColumns(screen), terminalRows(screen));
-            const int answer = runTerminalBox(layout, okCancel,
+            const std::string shownText = harmlessControls(text);
+            const std::string shownCaption = harmlessControls(caption);
+            const BoxLayoutForSize layoutFor = [&](int columns, int rows) {
+                return layoutBox(shownText, shownCaption, type, columns, rows);
+            };
+            const int answer = runTerminalBox(layoutFor, okCancel,
                                               {screen, edge_, screen_.atLineStart(), output_.escapesAllowed()}, keys_);
             // A box drawn without escapes stays on screen as lines, and the cursor is below it.
             if (!output_.escapesAllowed()) screen_.noteLineStart();
@@ -180,7 +190,7 @@ private:
     }
 
     void clearScreen() override { screen_.clear(); }
-    void setTitle(const std::string& titleGbk) override { screen_.setTitle(titleGbk); }
+    void setTitle(const std::string& titleGbk) override { screen_.setTitle(gbkToUtf8(titleGbk)); }
     void setColors(const ConsoleColors& colors) override { screen_.setColors(colors); }
 
     // One key, a kept one first; without a terminal, no wait.

@@ -35,30 +35,48 @@ bool isUncPath(std::wstring_view path) {
     return path.size() > 2 && (path[0] == L'\\' || path[0] == L'/') && (path[1] == L'\\' || path[1] == L'/');
 }
 
-std::wstring startTarget(std::wstring_view target, bool suiteProgram, std::wstring_view programDirectory,
-                         std::wstring_view currentDirectory, const std::function<bool(const std::wstring&)>& isFile) {
-    if (suiteProgram && !programDirectory.empty()) {
-        std::wstring beside = joined(programDirectory, target);
-        if (isFile(beside)) return beside;
+StartDecision decideStart(std::wstring_view target, bool suiteProgram, const StartSurroundings& surroundings) {
+    StartDecision decision;
+    if (suiteProgram) {
+        for (const std::wstring_view folder : {surroundings.programDirectory, surroundings.currentDirectory}) {
+            if (folder.empty()) continue;
+            std::wstring path = joined(folder, target);
+            if (!surroundings.isFile(path)) continue;
+            decision.way = surroundings.windowsShown ? StartWay::NewConsole : StartWay::ThisConsole;
+            decision.commandLine = L"\"" + path + L"\"";
+            decision.file = std::move(path);
+            return decision;
+        }
+        decision.failure = StartFailure::FileMissing;
+        return decision;
     }
-    if (isUncPath(currentDirectory) && isRelativeFile(target)) return joined(currentDirectory, target);
-    return std::wstring(target);
+    decision.file = isRelativeFile(target) && !surroundings.currentDirectory.empty()
+                        ? joined(surroundings.currentDirectory, target)
+                        : std::wstring(target);
+    if (!isAddress(target) && !surroundings.isFile(decision.file)) {
+        decision.failure = StartFailure::FileMissing;
+    } else if (!surroundings.windowsShown) {
+        decision.failure = StartFailure::NotHere;
+    } else {
+        decision.way = StartWay::ShellOpen;
+    }
+    return decision;
 }
 
-std::optional<std::wstring> interpreterLine(std::wstring_view interpreter, CommandVerb verb, std::wstring_view target) {
-    std::wstring line = L"\"" + std::wstring(interpreter) + L"\" /d /c ";
-    switch (verb) {
-    case CommandVerb::Pause:
-        return line + L"pause";
-    case CommandVerb::Start:
-        if (target.empty() || target.find(L'"') != std::wstring_view::npos) return std::nullopt;
-        return line + L"start \"\" \"" + std::wstring(target) + L"\"";
-    case CommandVerb::Cls:
-    case CommandVerb::Title:
-    case CommandVerb::Color:
-        break;
+StartFailure startFailureOf(unsigned long error) {
+    switch (error) {
+    case kErrorFileNotFound:
+    case kErrorPathNotFound:
+        return StartFailure::FileMissing;
+    case kErrorNoAssociation:
+        return StartFailure::NoOpener;
+    default:
+        return StartFailure::CannotRun;
     }
-    return std::nullopt;
+}
+
+std::wstring pauseLine(std::wstring_view interpreter) {
+    return L"\"" + std::wstring(interpreter) + L"\" /d /v:off /c pause";
 }
 
 InterruptibleInput::InterruptibleInput(std::streambuf& below, std::function<bool()> interruptSeen,

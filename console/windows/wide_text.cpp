@@ -1,4 +1,4 @@
-// Converts GBK text to wide characters with the platform's code page 936 table.
+// Converts between GBK text and wide characters with the platform's code page 936 table.
 #include "console/windows/wide_text.h"
 
 #include <windows.h>
@@ -23,6 +23,20 @@ std::wstring wideFromGbk(std::string_view gbk) {
     std::wstring wide(static_cast<std::size_t>(wideSize), L'\0');
     MultiByteToWideChar(kGbkCodePage, 0, gbk.data(), size, wide.data(), wideSize);
     return wide;
+}
+
+std::string gbkFromWide(std::wstring_view wide) {
+    const int size = static_cast<int>(std::min<std::size_t>(wide.size(), INT_MAX));
+    if (size == 0) {
+        return {};
+    }
+    const int gbkSize = WideCharToMultiByte(kGbkCodePage, 0, wide.data(), size, nullptr, 0, "?", nullptr);
+    if (gbkSize <= 0) {
+        return {};
+    }
+    std::string gbk(static_cast<std::size_t>(gbkSize), '\0');
+    WideCharToMultiByte(kGbkCodePage, 0, wide.data(), size, gbk.data(), gbkSize, "?", nullptr);
+    return gbk;
 }
 
 std::wstring WideFromGbkPieces::convert(std::string_view piece) {

@@ -3,7 +3,9 @@
 // waits paced on a high-resolution timer; message boxes through the wide call or, where no window can be seen,
 // drawn in the console.
 #include <windows.h>
-// after windows.h, which it needs
+// after windows.h, which they need
+#include <objbase.h>
+#include <shellapi.h>
 #include <timeapi.h>
 
 #include <atomic>
@@ -15,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "console/cannot_open.h"
 #include "console/command.h"
 #include "console/paced_sleep.h"
 #include "console/platform_console.h"
@@ -40,6 +43,8 @@ static_assert(box::kIconError == MB_ICONERROR && box::kIconQuestion == MB_ICONQU
 static_assert(box::kButtonMask == MB_TYPEMASK && box::kIconMask == MB_ICONMASK);
 static_assert(box::kAnswerOk == IDOK && box::kAnswerCancel == IDCANCEL);
 static_assert(kWindowStationVisible == WSF_VISIBLE);
+static_assert(kErrorFileNotFound == ERROR_FILE_NOT_FOUND && kErrorPathNotFound == ERROR_PATH_NOT_FOUND &&
+              kErrorNoAssociation == ERROR_NO_ASSOCIATION);
 
 // How long a read that came back empty from the console waits for the Ctrl+C handler, which the system
 // runs on a thread of its own a moment after the read returned.
@@ -147,6 +152,20 @@ bool isFile(const std::wstring& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
+// The system's own words for an error (GBK), without the line end they come with.
+std::string systemMessage(DWORD error) {
+    wchar_t* text = nullptr;
+    const DWORD length =
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring message = length != 0 && text != nullptr ? std::wstring(text, length) : std::wstring();
+    LocalFree(text);
+    while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' ')) {
+        message.pop_back();
+    }
+    return message.empty() ? "错误 " + std::to_string(error) : gbkFromWide(message);
+}
+
 // Runs a program in this console with this program's standard handles and waits for it to end. Code
 // pages it changed are put back. False when it could not be started.
 bool runAwaited(const std::wstring& application, std::wstring commandLine, const wchar_t* folder) {
@@ -165,6 +184,36 @@ bool runAwaited(const std::wstring& application, std::wstring commandLine, const
     if (inputCodePage != 0 && GetConsoleCP() != inputCodePage) SetConsoleCP(inputCodePage);
     if (outputCodePage != 0 && GetConsoleOutputCP() != outputCodePage) SetConsoleOutputCP(outputCodePage);
     return true;
+}
+
+// Starts a program in a console window of its own, not awaited. The platform's error, or 0 once started.
+DWORD startInNewConsole(const std::wstring& application, std::wstring commandLine) {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE, nullptr,
+                        nullptr, &startup, &process)) {
+        return GetLastError();
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return 0;
+}
+
+// Hands a document or an address to the shell's open, as a double click would, not awaited. The shell
+// asks nothing and shows no error of its own: a failure comes back as the platform's error (0 once opened).
+DWORD openWithShell(const std::wstring& file) {
+    // Some of the shell's handlers are reached through COM.
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    SHELLEXECUTEINFOW info{};
+    info.cbSize = sizeof info;
+    // Done before the call returns, since the program may end right after it.
+    info.fMask = SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
+    info.lpFile = file.c_str();
+    info.nShow = SW_SHOWNORMAL;
+    const DWORD error = ShellExecuteExW(&info) ? 0 : GetLastError();
+    if (SUCCEEDED(com)) CoUninitialize();
+    return error;
 }
 
 // The performance counter, slept on with a high-resolution waitable timer (or, where the system has none,
@@ -249,7 +298,7 @@ public:
         std::fflush(stdout);
         // In a window of its own the last lines would vanish with it at once: they stay until a key.
         if (waitForKeyBeforeClosing(input_.ended(), inputIsConsole_, consoleProcessCount())) {
-            runInterpreter(CommandVerb::Pause);
+            runPause();
         }
         restoreConsole();
         SetConsoleCtrlHandler(restoreOnControlEvent, FALSE);
@@ -327,7 +376,7 @@ private:
         return (type & box::kButtonMask) == box::kOkCancel ? box::kAnswerUnasked : box::kAnswerOk;
     }
 
-    void pause() override { runInterpreter(CommandVerb::Pause); }
+    void pause() override { runPause(); }
 
     void setTitle(const std::string& titleGbk) override {
         title_ = titleGbk;
@@ -363,28 +412,45 @@ private:
     }
 
     void start(const std::string& targetGbk) override {
-        const bool suiteProgram = isSuiteProgram(targetGbk, suitePrograms_);
-        const std::wstring target =
-            startTarget(wideFromGbk(targetGbk), suiteProgram, programDirectory(), currentDirectory(), isFile);
-        // With no window to be seen, a new console would be invisible too: the program runs in this one.
-        if (suiteProgram && !windowsShown_ && isFile(target)) {
-            if (runAwaited(target, L"\"" + target + L"\"", nullptr)) {
-                // Back from the program: this program's title and colours again.
-                if (!title_.empty()) setTitle(title_);
-                if (colors_) setColors(*colors_);
-                return;
+        const std::wstring programFolder = programDirectory();
+        const std::wstring currentFolder = currentDirectory();
+        const StartDecision decision = decideStart(wideFromGbk(targetGbk), isSuiteProgram(targetGbk, suitePrograms_),
+                                                   {programFolder, currentFolder, windowsShown_, isFile});
+        switch (decision.way) {
+        case StartWay::NewConsole:
+            if (const DWORD error = startInNewConsole(decision.file, decision.commandLine)) {
+                cannotStart(targetGbk, error);
             }
+            return;
+        case StartWay::ThisConsole:
+            if (!runAwaited(decision.file, decision.commandLine, nullptr))
+                return cannotStart(targetGbk, GetLastError());
+            // Back from the program: this program's title and colours again.
+            if (!title_.empty()) setTitle(title_);
+            if (colors_) setColors(*colors_);
+            return;
+        case StartWay::ShellOpen:
+            if (const DWORD error = openWithShell(decision.file)) cannotStart(targetGbk, error);
+            return;
+        case StartWay::Refused:
+            break;
         }
-        runInterpreter(CommandVerb::Start, target);
+        box(cannotOpenText(targetGbk, decision.failure), kCannotOpenCaption, box::kOk | box::kIconError);
+    }
+
+    // The box says why, in the system's words too when the reason is none of those the box names itself.
+    void cannotStart(const std::string& targetGbk, DWORD error) {
+        const StartFailure failure = startFailureOf(error);
+        std::string text = cannotOpenText(targetGbk, failure);
+        if (failure == StartFailure::CannotRun) text += "\n" + systemMessage(error);
+        box(text, kCannotOpenCaption, box::kOk | box::kIconError);
     }
 
     // The interpreter started in a local folder, since it cannot start in a UNC one.
-    void runInterpreter(CommandVerb verb, const std::wstring& target = {}) {
+    void runPause() {
         const std::wstring interpreter = commandInterpreter();
-        const std::optional<std::wstring> line = interpreterLine(interpreter, verb, target);
-        if (!line) return;
         const std::wstring local = isUncPath(currentDirectory()) ? systemDirectory() : std::wstring();
-        runAwaited(interpreter, *line, local.empty() ? nullptr : local.c_str());
+        runAwaited(interpreter, pauseLine(interpreter), local.empty() ? nullptr : local.c_str());
     }
 
     const SuitePrograms suitePrograms_;  // what "start" runs from beside this program

@@ -44,7 +44,8 @@ run_case guide "$here/guide-chinese-page-a.txt" QuorvaleHalcyra.exe \
     --step "2.中文" '2\r' --step "请输入下一步的操作" 'A\r' --step "$pause_prompt" '\r' \
     --step "请输入下一步的操作" '<hang up>'
 # Quorvale: a refused first-run choice (its box ignores an ordinary key and takes Space), the intro, the developer
-# password's boxes (the OK/Cancel one ignores "x" and takes "n" as Cancel), a wrong administrator password;
+# password's boxes (the OK/Cancel one ignores "x" and takes "n" as Cancel), A's about program, which is not
+# there (the box says so, and nothing waits on a box of the interpreter's), a wrong administrator password;
 # the terminal is closed while the Shell waits after it. A box shows its button in focus by painting it
 # again, so a step after a box waits for a text of the next box of its own.
 run_case shell "$here/shell-console-expected.txt" Quorvale.exe \
@@ -53,7 +54,8 @@ run_case shell "$here/shell-console-expected.txt" Quorvale.exe \
     --step "[确定]" '\r' --step "1.优化关于模块" '\r' --step "给自己起个名字吧" 'Tom\r' \
     --step "$pause_prompt" '\r' --step "$pause_prompt" '\r' \
     --step "我下一步要(填入指令):" 'H\r' --step "请选择" 'B\r' --step "[确定]" '\r' --step "[确定] [取消]" 'xn' \
-    --step "$pause_prompt" '\r' --step "我下一步要(填入指令):" 'O\r' --step "下一步操作:" 'B\r' \
+    --step "$pause_prompt" '\r' --step "我下一步要(填入指令):" 'A\r' --step "[确定]" '\r' \
+    --step "我下一步要(填入指令):" 'O\r' --step "下一步操作:" 'B\r' \
     --step "用户名:" 'Tom\r' --step "密码:" '1234\r' --step "3秒后回到主城" '<hang up>'
 
 # Tarrowby once more, its waits measured as the terminal receives the lines (see pacing_check.py).

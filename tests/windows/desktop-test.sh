@@ -89,11 +89,15 @@ else
 fi
 
 # --- The Launcher starts the Shell in a console window of its own (titled by the Shell's first command) ---
+# The programs unzipped into a folder whose name the command interpreter would expand or split: the Shell
+# is started by its whole path as written.
 started=$SECONDS
+installed="$work/p%OS%q !x! ^& %PATH%"
+mkdir "$installed" && cp "$bin/Quorvale.exe" "$bin/VossmereLauncher.exe" "$installed/"
 "$wine" "$helpers/window_watch.exe" Quorvale2025 90 &
 watch_pid=$!
 # Started from another folder: the Shell is found beside the Launcher, not in the current folder.
-printf 'Tom\n1\n' | (cd "$work" && timeout 120 "$wine" "$bin/VossmereLauncher.exe") >"$work/launcher.raw"
+printf 'Tom\n1\n' | (cd "$work" && timeout 120 "$wine" "$installed/VossmereLauncher.exe") >"$work/launcher.raw"
 status=$?
 wait "$watch_pid"
 watched=$?

@@ -27,22 +27,24 @@ public:
 
     // "cls": the screen and its scrollback cleared; a terminal without escapes gets a line feed at least.
     void clear();
-    // "title X" (GBK), the terminal's own title kept to come back at the end.
-    void setTitle(const std::string& titleGbk);
+    // "title X" (UTF-8), the terminal's own title kept to come back at the end.
+    void setTitle(std::string_view utf8);
     // "color BF": the new colours, and the rest of the screen erased in them so it takes the background.
     void setColors(const ConsoleColors& colors);
     // Title and colours set again, the cursor on a fresh row: a program run on this terminal has ended.
     void putBackAfterProgram();
 
 private:
+    // The title's sequence sent, the terminal's own title kept first.
+    void showTitle(std::string titleSequence);
     // Title and colours as they are now, to be set again after a stop.
     void noteResumeSequence();
 
     OutputRouter& output_;
     std::string promptRow_;
     bool atLineStart_ = true;
-    std::string title_;   // GBK, as last set
-    std::string colors_;  // SGR sequence, as last set
+    std::string titleSequence_;  // the window title's sequence as last sent (UTF-8); empty before any title
+    std::string colors_;         // SGR sequence, as last set
 };
 
 }  // namespace quorvale::terminal

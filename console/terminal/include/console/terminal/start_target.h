@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/cannot_open.h"
 #include "console/command.h"
 
 namespace quorvale::terminal {
@@ -54,25 +55,10 @@ struct RouteFailure {
     HelperOutcome outcome;
 };
 
-// Why a target could not be opened.
-enum class StartFailure {
-    FileMissing,  // the sibling program or the document is not there
-    NoWindow,     // a program of the suite, with no tmux, no display and no terminal to run it in
-    NoDisplay,    // a document or an address, with no display to open it on
-    NoOpener,     // the helper that should open it (tmux, x-terminal-emulator, xdg-open) cannot be run
-    CannotRun,    // the sibling program is there but does not run
-};
-
 // The plan for a GBK target, with the suite's programs and the folder of the running program (UTF-8) where
 // they live.
 StartPlan planStart(std::string_view targetGbk, const SuitePrograms& suitePrograms, std::string_view programDirectory,
                     const StartEnvironment& environment);
-
-// The caption and the text (GBK) of the box that says truthfully why the target cannot be opened; the
-// target is shown whole on a line of its own, so an address can be copied. helperUtf8 names the helper
-// for NoOpener.
-constexpr std::string_view kCannotOpenCaption = "无法打开";
-std::string cannotOpenText(std::string_view targetGbk, StartFailure failure, std::string_view helperUtf8 = {});
 
 // The caption kCannotOpenCaption's text (GBK) when every route of a program of the suite failed: the target
 // whole on a line of its own, then each route's failure on a line.

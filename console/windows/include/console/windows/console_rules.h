@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/command.h"
+#include "console/cannot_open.h"
 
 namespace quorvale::windows {
 
@@ -27,17 +27,48 @@ bool waitForKeyBeforeClosing(bool inputEnded, bool inputIsConsole, unsigned long
 // A folder given as \\server\share\...: the command interpreter cannot start in one.
 bool isUncPath(std::wstring_view path);
 
-// What "start" hands on: a program of the suite found beside the running program (programDirectory) is
-// started from there; otherwise the target as written, made whole with a UNC current folder when it is a
-// relative file name (the interpreter then starts in a local folder). isFile tells whether a file is there.
-std::wstring startTarget(std::wstring_view target, bool suiteProgram, std::wstring_view programDirectory,
-                         std::wstring_view currentDirectory, const std::function<bool(const std::wstring&)>& isFile);
+// How "start" opens its target. Nothing goes through the command interpreter, so every character of a
+// path or an address (%, !, ^, &) stays as written.
+enum class StartWay {
+    NewConsole,   // a program of the suite, started in a console window of its own; not awaited
+    ThisConsole,  // a program of the suite, run in this console and awaited: no window could be seen
+    ShellOpen,    // a document or an address, handed to the shell's own open; not awaited
+    Refused,      // not started: failure says why
+};
 
-// The command line for the command interpreter: the verb run with AutoRun off ("/d"), a start target
-// quoted after an empty window title. Nothing for cls, title and color, which the console itself does,
-// and for a target holding a quote, which cannot be quoted.
-std::optional<std::wstring> interpreterLine(std::wstring_view interpreter, CommandVerb verb,
-                                            std::wstring_view target = {});
+struct StartDecision {
+    StartWay way = StartWay::Refused;
+    std::wstring file;         // the program's or the document's whole path, or the address as written
+    std::wstring commandLine;  // a program of the suite: its command line, the path quoted
+    StartFailure failure = StartFailure::FileMissing;  // Refused only
+};
+
+// What "start" has around it: the running program's folder (where its siblings are), the current folder,
+// whether windows can be seen (windowsCanBeShown), and whether a file is there.
+struct StartSurroundings {
+    std::wstring_view programDirectory;
+    std::wstring_view currentDirectory;
+    bool windowsShown = true;
+    std::function<bool(const std::wstring&)> isFile;
+};
+
+// A program of the suite is started from beside the running program, else from the current folder, in a
+// new console window where windows can be seen, else in this console. A document (made whole with the
+// current folder) or an address goes to the shell's open, and only where windows can be seen: elsewhere
+// nobody could see the program that opens it, nor answer a question it asks.
+StartDecision decideStart(std::wstring_view target, bool suiteProgram, const StartSurroundings& surroundings);
+
+// The platform's errors that a failed start is told by (checked against the platform where it is called).
+constexpr unsigned long kErrorFileNotFound = 2;
+constexpr unsigned long kErrorPathNotFound = 3;
+constexpr unsigned long kErrorNoAssociation = 1155;
+
+// Why a start that the platform refused with this error failed.
+StartFailure startFailureOf(unsigned long error);
+
+// The command line that has the command interpreter show its press-a-key prompt and wait for a key: AutoRun
+// off ("/d"), delayed expansion off ("/v:off") whatever the user's settings say.
+std::wstring pauseLine(std::wstring_view interpreter);
 
 // Standard input that tells Ctrl+C from end of input. When the stream below ends, interruptSeen says
 // whether Ctrl+C ended the read (asked once per end); then onInterrupt runs (on Windows it ends the program)

@@ -1,4 +1,4 @@
-// GBK (code page 936) text turned into the wide characters that the Windows wide-character calls take.
+// GBK (code page 936) text turned into the wide characters that the Windows wide-character calls take, and back.
 #pragma once
 
 #include <string>
@@ -11,6 +11,9 @@ constexpr unsigned kGbkCodePage = 936;
 
 // Converts from code page 936; bytes that are not GBK become the platform's replacement character.
 std::wstring wideFromGbk(std::string_view gbk);
+
+// Converts to code page 936; characters that GBK lacks become "?".
+std::string gbkFromWide(std::wstring_view wide);
 
 // Converts text that arrives in pieces (the typewriter writes one byte at a time): a lead byte at the
 // end of a piece waits for its trail byte in the next one.
