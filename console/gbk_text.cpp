@@ -4,13 +4,13 @@
 namespace quorvale {
 namespace {
 
-bool isGbkLead(unsigned char byte) { return byte >= 0x81 && byte <= 0xfe; }
-
 bool isGbkTrail(unsigned char byte) { return (byte >= 0x40 && byte <= 0x7e) || (byte >= 0x80 && byte <= 0xfe); }
 
 unsigned char byteAt(std::string_view text, std::size_t index) { return static_cast<unsigned char>(text[index]); }
 
 }  // namespace
+
+bool isGbkLead(unsigned char byte) { return byte >= 0x81 && byte <= 0xfe; }
 
 std::size_t gbkCharacterLength(std::string_view gbk) {
     if (gbk.empty()) return 0;

@@ -51,7 +51,7 @@ void saveCodeOfLostOutput(Shell& sh) {
 }
 
 // Runs until a page ends the program. When the input ends, or a failure escapes, the code line is
-// written first so the profile is not lost; when the output is lost, with its note.
+// written first so the profile is not lost; a lost output passes on to runShell, which saves it.
 int commandLoop(Shell& sh) {
     try {
         for (;;) {
@@ -63,11 +63,28 @@ int commandLoop(Shell& sh) {
         writeCodeAtEnd(sh);
         return 0;
     } catch (const OutputGone&) {
-        saveCodeOfLostOutput(sh);
-        throw;
+        throw;  // not written here too: runShell writes the line and its note once
     } catch (...) {
         writeCodeAtEnd(sh);
         throw;
+    }
+}
+
+// From the window title to the first menu header: the opening, the welcome and a new user's intro. False
+// when the input ended meanwhile: the command loop has not begun, a returning user still holds the code
+// typed, and a new user has no name yet, so no code line is written.
+bool welcome(Shell& sh) {
+    try {
+        sh.con.command("title Quorvale2025");
+        startupDefaults(sh);
+        start(sh);
+        startupResets(sh);
+        sh.con.box("Welcome!", "Quorvale", box::kOk);
+        if (!sh.yhl) newUserIntro(sh);
+        title(sh);
+        return true;
+    } catch (const InputEnded&) {
+        return false;
     }
 }
 
@@ -85,23 +102,13 @@ PageEnd wrongLetter(Shell& sh) {
 
 int runShell(Console& console, const Settings& settings) {
     Shell sh(console, settings);
+    // A lost output anywhere, the code line's own write included, once the profile is whole.
     try {
-        sh.con.command("title Quorvale2025");
-        startupDefaults(sh);
-        start(sh);
-        startupResets(sh);
-        sh.con.box("Welcome!", "Quorvale", box::kOk);
-        if (!sh.yhl) newUserIntro(sh);
-        title(sh);
-    } catch (const InputEnded&) {
-        // The command loop has not begun: a returning user still holds the code typed, a new user has no
-        // name yet.
-        return 0;
+        return welcome(sh) ? commandLoop(sh) : 0;
     } catch (const OutputGone&) {
         saveCodeOfLostOutput(sh);
         throw;
     }
-    return commandLoop(sh);
 }
 
 }  // namespace quorvale::shell

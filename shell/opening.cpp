@@ -52,7 +52,6 @@ void firstRunChoices(Shell& sh) {
     pauseAndClear(sh);
 
     addMessage(sh, "欢迎使用Quorvale!", "Talvyr");
-    sh.profileWhole = true;
 }
 
 }  // namespace
@@ -78,6 +77,7 @@ void newUserIntro(Shell& sh) {
     sh.con.box("built 226.4更新:\n1.优化关于模块", "公告", box::kOk);
     sh.con.write("给自己起个名字吧\n");
     sh.stu.name = readWord(sh.con.in());
+    sh.profileWhole = true;
     sh.con.command("cls");
     sh.con.write("开始探索世界吧!\n");
     sh.con.sleep(kExploreShownMs);

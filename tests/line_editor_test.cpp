@@ -8,6 +8,7 @@
 
 #include "console/terminal/key_input.h"
 #include "console/terminal/terminal_sequences.h"
+#include "console/terminal/unicode_width.h"
 #include "typed_bytes.h"
 
 namespace quorvale::terminal {
@@ -25,6 +26,25 @@ const std::string kWideComma = "\xef\xbc\x8c";   // full-width comma
 const std::string kEAcute = "\xc3\xa9";          // é
 const std::string kAcute = "\xcc\x81";           // combining acute accent
 const std::string kZeroWidthJoiner = "\xe2\x80\x8d";
+const std::string kMan = "\xf0\x9f\x91\xa8";    // 👨
+const std::string kWoman = "\xf0\x9f\x91\xa9";  // 👩
+const std::string kGirl = "\xf0\x9f\x91\xa7";   // 👧
+const std::string kFamily = kMan + kZeroWidthJoiner + kWoman + kZeroWidthJoiner + kGirl;
+const std::string kFlag = "\xf0\x9f\x87\xa8\xf0\x9f\x87\xb3";  // 🇨🇳: two regional indicators
+const std::string kHeart = "\xe2\x9d\xa4";                     // ❤, drawn narrow
+const std::string kEmojiStyle = "\xef\xb8\x8f";                // VS16: ask for the emoji form
+const std::string kNextLine = "\xc2\x85";                      // NEL, a C1 control
+const std::string kLineSeparator = "\xe2\x80\xa8";
+
+// The keys terminals send for the editing keys.
+const std::string kLeft = "\x1b[D";
+const std::string kRight = "\x1b[C";
+const std::string kUp = "\x1b[A";
+const std::string kDown = "\x1b[B";
+const std::string kHome = "\x1b[H";
+const std::string kEnd = "\x1b[F";
+const std::string kDeleteKey = "\x1b[3~";
+const std::string kInsert = "\x1b[2~";
 
 std::vector<Key> keysOf(const std::string& bytes) {
     TypedBytes typed(bytes);
@@ -118,7 +138,7 @@ struct EditCase {
 
 // Feeds the keys until the editor is done with the line (or the keys run out).
 void expectEdited(const EditCase& c) {
-    LineEditor editor(c.hidden, c.prompt, c.columns);
+    LineEditor editor(c.hidden, c.prompt, {c.columns});
     std::string echo;
     LineEditor::State state = LineEditor::State::Editing;
     for (const Key& key : keysOf(c.keys)) {
@@ -163,7 +183,8 @@ TEST(LineEditor, EditsLikeTheConsole) {
         {"CtrlUGoesBackToTheEndOfThePrompt", "ab\x15\r", "ab" + backTo(6) + "\n", S::LineDone, "\n", false, "Name: "},
         {"CtrlDOnAnEmptyLineEndsTheInput", "\x04", "", S::InputEnded},
         {"CtrlDAfterTextIsIgnored", "a\x04\r", "a\n", S::LineDone, "a\n"},
-        {"EscapeSequencesAndControlKeysAreIgnored", "a\x1b[A\x1b[3~\x01\x1bOP\x1b[Zb\r", "ab\n", S::LineDone, "ab\n"},
+        {"OtherSequencesAndControlKeysAreIgnored", "a\x1b[1;5D\x1b[15~\x02\x1bOP\x1b[Zb\r", "ab\n", S::LineDone,
+         "ab\n"},
         {"TabVtAndFfGoIntoTheLineShownAsBlanks",
          "a\tb\x0b\x0c"
          "c\r",
@@ -207,8 +228,157 @@ TEST(LineEditor, EditsLikeTheConsole) {
     for (const EditCase& c : cases) expectEdited(c);
 }
 
+struct CursorCase {
+    const char* name;
+    std::string keys;
+    std::string line;    // without its line end
+    std::string before;  // the part of the line before the cursor
+    bool hidden = false;
+    EditingKeys editing = {};
+    std::vector<std::string> history = {};
+};
+
+TEST(LineEditor, EditingKeysChangeTheLineAtTheCursor) {
+    const EditingKeys stty{0x08, 0x0b, 0x18};  // erase ^H, kill ^K, werase ^X
+    const CursorCase cases[] = {
+        {"TypingInsertsAtTheCursor", "abc" + kLeft + "X", "abXc", "abX"},
+        {"LeftAndRightStopAtTheEnds", kLeft + "a" + kRight + kRight + kLeft + kLeft + kLeft + "b", "ba", "b"},
+        {"LeftPassesAChineseCharacterWhole", "a" + kZhong + kLeft + "b", "ab" + kZhong, "ab"},
+        {"LeftPassesACharacterWithItsMarkWhole", "e" + kAcute + kLeft + "x", "xe" + kAcute, "x"},
+        {"LeftPassesAJoinedEmojiWhole", "a" + kFamily + kLeft + "x", "ax" + kFamily, "ax"},
+        {"LeftPassesAFlagWhole", "a" + kFlag + kLeft + "x", "ax" + kFlag, "ax"},
+        {"RightPassesAnEmojiWithItsSelectorWhole", kHeart + kEmojiStyle + "b" + kHome + kRight + "x",
+         kHeart + kEmojiStyle + "xb", kHeart + kEmojiStyle + "x"},
+        {"HomeAndEnd", "bc" + kHome + "a" + kEnd + "d", "abcd", "abcd"},
+        {"HomeAndEndInApplicationModeAndAsTildeKeys", "bc\x1bOHa\x1b[4~d\x1b[1~", "abcd", ""},
+        {"CtrlAAndCtrlE",
+         "bc\x01"
+         "a\x05"
+         "d",
+         "abcd", "abcd"},
+        {"DeleteTakesTheCharacterUnderTheCursor", "abc" + kLeft + kLeft + kDeleteKey, "ac", "a"},
+        {"DeleteAtTheEndDoesNothing", "ab" + kDeleteKey, "ab", "ab"},
+        {"DeleteTakesAJoinedEmojiWhole", "a" + kFamily + "b" + kHome + kRight + kDeleteKey, "ab", "a"},
+        {"BackspaceInTheMiddle", "abc" + kLeft + "\x7f", "ac", "a"},
+        {"InsertTypesOverUntilPressedAgain", "abcd" + kHome + kInsert + "xy" + kInsert + "z", "xyzcd", "xyz"},
+        {"TypingOverAWideCharacterReplacesIt", kZhong + "b" + kHome + kInsert + "x", "xb", "x"},
+        {"TypingOverAtTheEndAppends", "ab" + kInsert + "c", "abc", "abc"},
+        {"CtrlWErasesTheBlanksAndTheWordBeforeTheCursor", "ab cd \t ef" + kLeft + kLeft + "\x17", "ab ef", "ab "},
+        {"CtrlWTakesChineseAsPartOfAWord", "x " + kZhong + kZhong + "\x17", "x ", "x "},
+        {"CtrlUTakesTheWholeLineWhereverTheCursorIs", "abc" + kLeft + "\x15", "", ""},
+        {"KeysAsSttySetThem", "ab cd\x18\x17\x15\x08", "ab", "ab", false, stty},
+        // A key stty names edits, even one that would otherwise go into the line as a blank.
+        {"KillKeyAsSttySetIt", "ab\x0b", "", "", false, stty},
+        {"KeysSetToNothingDoNothing", "ab cd\x17\x15", "ab cd", "ab cd", false, EditingKeys{0x7f, 0, 0}},
+        {"HiddenEditsTheSame", "pw" + kLeft + "x" + kHome + kDeleteKey, "xw", "", true},
+        {"C1ControlsAndSeparatorsStayInTheLine", "a" + kNextLine + kLineSeparator + "b",
+         "a" + kNextLine + kLineSeparator + "b", "a" + kNextLine + kLineSeparator + "b"},
+        {"UpRecallsTheLinesTypedBeforeNewestFirst", kUp + kUp, "one", "one", false, {}, {"one", "two"}},
+        {"UpStopsAtTheOldest", kUp + kUp + kUp + "!", "one!", "one!", false, {}, {"one", "two"}},
+        {"DownComesBackToTheLineBeingTyped",
+         "x" + kUp + kUp + kDown + kDown + "y",
+         "xy",
+         "xy",
+         false,
+         {},
+         {"one", "two"}},
+        {"ARecalledLineIsEditedLikeATypedOne", kUp + kLeft + "\x7f", "oe", "o", false, {}, {"one"}},
+        {"HiddenInputRecallsNothing", "p" + kUp, "p", "p", true, {}, {"one"}},
+    };
+    for (const CursorCase& c : cases) {
+        LineEditor editor(c.hidden, "> ", {20, 5}, c.editing, c.history);
+        std::string echo;
+        for (const Key& key : keysOf(c.keys)) echo += editor.feed(key).echo;
+        EXPECT_EQ(editor.line(), c.line + "\n") << c.name;
+        EXPECT_EQ(editor.cursorByte(), c.before.size()) << c.name;
+        if (c.hidden) {
+            EXPECT_EQ(echo, "") << c.name;
+        }
+    }
+}
+
+TEST(LineEditor, ShowsControlsAsQuestionMarksAndNeverWritesJoiners) {
+    const struct {
+        const char* name;
+        std::string keys;
+        std::string echo;
+    } cases[] = {
+        // A typed CSI "2J" and OSC "2;owned" ST: shown, never acted on.
+        {"C1Controls",
+         "\xc2\x9b"
+         "2J\xc2\x9d"
+         "2;x\xc2\x9c",
+         "?2J?2;x?"},
+        {"LineAndParagraphSeparators",
+         "a" + kLineSeparator +
+             "\xe2\x80\xa9"
+             "b" +
+             kNextLine,
+         "a??b?"},
+        {"JoinedEmojiShowAsTheirParts", kFamily, kMan + kWoman + kGirl},
+        {"EmojiSelectorIsNotWritten", kHeart + kEmojiStyle + "a", kHeart + "a"},
+        {"FlagsAreWritten", kFlag, kFlag},
+    };
+    for (const auto& c : cases) {
+        LineEditor editor(false, "", {80, 24});
+        std::string echo;
+        for (const Key& key : keysOf(c.keys)) echo += editor.feed(key).echo;
+        EXPECT_EQ(echo, c.echo) << c.name;
+        EXPECT_EQ(editor.line(), c.keys + "\n") << c.name;
+    }
+}
+
+// A line taller than the screen: an edit that reaches rows scrolled off the top draws the prompt and the
+// line afresh from the screen's top; one below them is drawn in place.
+TEST(LineEditor, LineTallerThanTheScreenIsDrawnAfreshFromTheTop) {
+    const std::string afresh = std::string(sequence::kCursorHome) + std::string(sequence::kEraseBelow) + "> ";
+    LineEditor editor(false, "> ", {10, 4});
+    for (const Key& key : keysOf(std::string(48, 'a'))) editor.feed(key);  // five rows, the last one full
+    EXPECT_EQ(editor.feed(keysOf("\x7f").front()).echo, backTo(9));
+    EXPECT_EQ(editor.feed(keysOf("\x15").front()).echo, afresh);
+    for (const Key& key : keysOf(std::string(48, 'b'))) editor.feed(key);
+    // Home: the line's start is off the screen, so the cursor stops at the top row. Typing there draws all
+    // afresh, and the cursor again stops at the top row, three rows above the end.
+    editor.feed(keysOf(kHome).front());
+    EXPECT_EQ(editor.feed(keysOf("c").front()).echo,
+              afresh + "c" + std::string(48, 'b') + "\r" + sequence::cursorUp(3));
+    EXPECT_EQ(editor.line(), "c" + std::string(48, 'b') + "\n");
+}
+
+// Without escapes (a dumb terminal, or one of unknown size) the editor backs over columns with
+// backspaces; what it cannot reach that way it writes afresh on a new row.
+TEST(LineEditor, WithoutCursorMovementBackspacesOrWritesAfresh) {
+    const struct {
+        const char* name;
+        std::string keys;
+        LineScreen screen;
+        std::string echo;
+    } cases[] = {
+        {"BackspaceBlanksTheCharacter", "ab\x7f", {0, 0, false}, "ab\b \b"},
+        {"BackspaceOverAWideCharacter", kZhong + "\x7f", {0, 0, false}, kZhong + "\b\b  \b\b"},
+        {"BackspaceOverAMarkWritesItsBaseAgain", "e" + kAcute + "\x7f", {0, 0, false}, "e" + kAcute + "\be"},
+        {"BackspaceOverAnEmojiSelector", kHeart + kEmojiStyle + "\x7f", {0, 0, false}, kHeart + "\b" + kHeart},
+        {"LeftAndInsertRewriteTheRest", "ac" + kLeft + "b", {0, 0, false}, "ac\bbc\b"},
+        {"SizeUnknownErasesAsADumbTerminal",
+         std::string(85, 'a') + "\x7f",
+         {0, 0, true},
+         std::string(85, 'a') + "\b \b"},
+        // Twenty columns: the wide character wraps; erasing it needs the row above, so all is written anew.
+        {"EraseAcrossARowIsWrittenAfresh",
+         std::string(17, 'A') + kZhong + "\x15",
+         {20, 24, false},
+         std::string(17, 'A') + " " + kZhong + "\n> "},
+    };
+    for (const auto& c : cases) {
+        LineEditor editor(false, "> ", c.screen);
+        std::string echo;
+        for (const Key& key : keysOf(c.keys)) echo += editor.feed(key).echo;
+        EXPECT_EQ(echo, c.echo) << c.name;
+    }
+}
+
 TEST(LineEditor, ResizeDrawsThePromptAndLineAgainFromTheirFirstRow) {
-    LineEditor editor(false, "> ", 10);
+    LineEditor editor(false, "> ", {10});
     for (const Key& key : keysOf("abcdefghij")) editor.feed(key);
     const std::string whole = std::string(sequence::kEraseBelow) + "> abcdefghij";
     EXPECT_EQ(editor.resize(10), "");
@@ -218,7 +388,7 @@ TEST(LineEditor, ResizeDrawsThePromptAndLineAgainFromTheirFirstRow) {
     // Then the line is edited on the new rows.
     EXPECT_EQ(editor.feed(keysOf("\x7f").front()).echo, backTo(5));
     EXPECT_EQ(editor.redraw(), "\r" + std::string(sequence::kEraseBelow) + "> abcdefghi");
-    LineEditor hidden(true, "> ", 10);
+    LineEditor hidden(true, "> ", {10});
     hidden.feed(keysOf("a").front());
     EXPECT_EQ(hidden.resize(20), "");
     EXPECT_EQ(hidden.redraw(), "");

@@ -7,17 +7,18 @@
 #include <vector>
 
 #include "console/terminal/line_editor.h"
+#include "console/terminal/unicode_width.h"
 #include "typed_bytes.h"
 
 namespace quorvale::terminal {
 namespace {
 
 // A screen that wraps like xterm: a glyph written in the last column leaves the cursor there until the
-// next glyph wraps it; a wide glyph that does not fit goes to the next row. It knows CR, LF, CUU, CUD,
-// CUF and ED 0, the sequences the line editor sends.
+// next glyph wraps it; a wide glyph that does not fit goes to the next row; a row past the bottom scrolls
+// the top row away. It knows CR, LF, CUU, CUD, CUF, CUP home and ED 0, the sequences the line editor sends.
 class ScreenModel {
 public:
-    explicit ScreenModel(int width) : width_(width) {}
+    explicit ScreenModel(int width, int height = 0) : width_(width), height_(height) {}
 
     void play(const std::string& bytes) {
         for (std::size_t at = 0; at < bytes.size();) {
@@ -25,7 +26,7 @@ public:
             if (c == '\x1b') {
                 at = playSequence(bytes, at);
             } else if (c == '\r' || c == '\n') {
-                if (c == '\n') ++row_;
+                if (c == '\n') nextRow();
                 column_ = 0;
                 pending_ = false;
                 ++at;
@@ -39,6 +40,9 @@ public:
             }
         }
     }
+
+    // Whether rows went off the top.
+    bool scrolled() const { return scrolled_; }
 
     // Every glyph on the screen, row after row.
     std::string text() const {
@@ -83,7 +87,7 @@ private:
             return;
         }
         if (pending_ || column_ + columns > width_) {
-            ++row_;
+            nextRow();
             column_ = 0;
             pending_ = false;
         }
@@ -97,6 +101,15 @@ private:
         }
     }
 
+    void nextRow() {
+        ++row_;
+        if (height_ > 0 && row_ == height_) {
+            --row_;
+            if (!cells_.empty()) cells_.erase(cells_.begin());
+            scrolled_ = true;
+        }
+    }
+
     std::size_t playSequence(const std::string& bytes, std::size_t at) {
         std::size_t end = at + 2;
         int count = 0;
@@ -106,56 +119,86 @@ private:
         if (final == 'A') row_ = std::max(0, row_ - count);
         if (final == 'B') row_ += count;
         if (final == 'C') column_ = std::min(width_ - 1, column_ + count);
+        if (final == 'H') row_ = column_ = 0;
         if (final == 'J') {
             for (int column = column_; column < width_; ++column) cell(row_, column).clear();
             cells_.resize(static_cast<std::size_t>(row_ + 1));
         }
-        EXPECT_NE(std::string("ABCJ").find(final), std::string::npos) << "unexpected sequence " << final;
+        EXPECT_NE(std::string("ABCHJ").find(final), std::string::npos) << "unexpected sequence " << final;
         return end + 1;
     }
 
     int width_;
+    int height_;  // 0: rows without end
+    bool scrolled_ = false;
     int row_ = 0;
     int column_ = 0;
     bool pending_ = false;
     std::vector<std::vector<std::string>> cells_;
 };
 
+// The line as the editor shows it: blank controls as blanks, C1 controls and separators as "?", joiners
+// and emoji selectors not written.
+std::string shownLine(std::string line) {
+    line.pop_back();  // the line end
+    const std::pair<std::string, std::string> shown[] = {
+        {"\t", " "}, {"\xc2\x85", "?"}, {"\xe2\x80\xa8", "?"}, {"\xe2\x80\x8d", ""}, {"\xef\xb8\x8f", ""},
+    };
+    for (const auto& [from, to] : shown) {
+        for (std::size_t at = line.find(from); at != std::string::npos; at = line.find(from, at + to.size())) {
+            line.replace(at, from.size(), to);
+        }
+    }
+    return line;
+}
+
 TEST(LineEditorOnAScreen, ScreenHoldsThePromptAndTheLineAtAnyWidth) {
     const std::string kAcute = "\xcc\x81";  // combining
-    const std::string keys[] = {"a",    "Z",    "\xe4\xb8\xad", "\xf0\x9f\x9a\x80", "\xe2\x9c\x85", kAcute, "\t",
-                                "\x7f", "\x7f", "\x15"};
+    const std::string keys[] = {"a", "Z", "\xe4\xb8\xad", "\xf0\x9f\x9a\x80", "\xe2\x9c\x85", kAcute, "\t", "\x7f",
+                                "\x7f", "\x15", "\x17", " ", "\x1b[D", "\x1b[D", "\x1b[C", "\x1b[H", "\x1b[F",
+                                "\x1b[3~", "\x1b[A", "\x1b[B", "\x1b[2~", "\xc2\x85", "\xe2\x80\xa8",
+                                // 👨‍👩‍👧 and ❤️: a zero-width joiner and an emoji selector
+                                "\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa7",
+                                "\xe2\x9d\xa4\xef\xb8\x8f"};
     const std::string prompts[] = {"", "> ",
                                    "Name: ", "\xe5\x90\x8d\xe5\xad\x97:", "0123456789abcdefghijklmnopqrstuvwxyz"};
+    const std::vector<std::string> history = {
+        "\xe4\xb8\xad"
+        "abc",
+        "earlier line"};
     std::mt19937 random(7);
-    for (int width = 2; width <= 13; ++width) {
-        for (const std::string& prompt : prompts) {
-            ScreenModel screen(width);
-            screen.play(prompt);
-            LineEditor editor(false, prompt, width);
-            std::string shown;  // the line as it should show
-            std::vector<std::string> typed;
-            for (int i = 0; i < 300; ++i) {
-                const std::string& key = keys[random() % std::size(keys)];
-                // A combining mark with nothing before it has no cell to go into on any terminal.
-                if (key == kAcute && prompt.empty() && typed.empty()) continue;
-                testing::TypedBytes bytes(key);
-                screen.play(editor.feed(readKey(bytes)).echo);
-                if (key == "\x7f") {
-                    if (!typed.empty()) typed.pop_back();
-                } else if (key == "\x15") {
-                    typed.clear();
-                } else {
-                    typed.push_back(key == "\t" ? " " : key);
+    for (int height : {0, 4}) {
+        for (int width = 2; width <= 13; ++width) {
+            for (const std::string& prompt : prompts) {
+                SCOPED_TRACE("width " + std::to_string(width) + ", height " + std::to_string(height) + ", prompt " +
+                             ::testing::PrintToString(prompt));
+                ScreenModel screen(width, height);
+                screen.play(prompt);
+                LineEditor editor(false, prompt, {width, height}, {}, history);
+                std::string typed;
+                for (int i = 0; i < 300; ++i) {
+                    const std::string& key = keys[random() % std::size(keys)];
+                    // A combining mark with nothing before it has no cell to go into on any terminal.
+                    if (key == kAcute && prompt.empty() && editor.cursorByte() == 0) continue;
+                    typed += key;
+                    testing::TypedBytes bytes(key);
+                    screen.play(editor.feed(readKey(bytes)).echo);
+                    const std::string expected = prompt + shownLine(editor.line());
+                    // Rows scrolled off the top are gone: what is left is the end of the prompt and the line.
+                    if (screen.scrolled()) {
+                        const std::string shown = screen.text();
+                        ASSERT_TRUE(shown.size() <= expected.size() &&
+                                    expected.compare(expected.size() - shown.size(), shown.size(), shown) == 0)
+                            << ::testing::PrintToString(typed) << ": " << ::testing::PrintToString(shown)
+                            << " is not the end of " << ::testing::PrintToString(expected);
+                    } else {
+                        ASSERT_EQ(screen.text(), expected) << ::testing::PrintToString(typed);
+                    }
                 }
-                shown.clear();
-                for (const std::string& glyph : typed) shown += glyph;
-                ASSERT_EQ(screen.text(), prompt + shown)
-                    << "width " << width << ", prompt " << ::testing::PrintToString(prompt) << ", key " << i;
+                // Enter: the cursor at the start of the row below the line.
+                screen.play(editor.feed({Key::Kind::Enter}).echo);
+                EXPECT_EQ(screen.nextCell(), std::make_pair(screen.lastRowWithText() + 1, 0));
             }
-            // Enter: the cursor at the start of the row below the line.
-            screen.play(editor.feed({Key::Kind::Enter}).echo);
-            EXPECT_EQ(screen.nextCell(), std::make_pair(screen.lastRowWithText() + 1, 0)) << "width " << width;
         }
     }
 }

@@ -272,5 +272,71 @@ TEST(Failure, InTheCommandLoopWritesTheCodeLineFirstDuringTheOpeningNone) {
     }
 }
 
+// A console whose output is lost at the first write that holds `trigger`: that write throws OutputGone,
+// and what is written after it is what the terminal shows instead.
+class LosingConsole final : public Console {
+public:
+    LosingConsole(ScriptedConsole& inner, std::string trigger) : inner_(inner), trigger_(std::move(trigger)) {}
+
+    void write(std::string_view gbk) override {
+        if (lost_) {
+            shownInstead += gbk;
+            return;
+        }
+        if (gbk.find(trigger_) != std::string_view::npos) {
+            lost_ = true;
+            throw OutputGone{};
+        }
+        inner_.write(gbk);
+    }
+    std::istream& in() override { return inner_.in(); }
+    void command(std::string_view line) override { inner_.command(line); }
+    void sleep(int ms) override { inner_.sleep(ms); }
+    int box(std::string_view text, std::string_view caption, unsigned type) override {
+        return inner_.box(text, caption, type);
+    }
+    std::time_t now() override { return inner_.now(); }
+    void hideInput(bool hidden) override { inner_.hideInput(hidden); }
+
+    std::string shownInstead;
+
+private:
+    ScriptedConsole& inner_;
+    std::string trigger_;
+    bool lost_ = false;
+};
+
+// An output lost once the profile is whole (a returning user's code read, a new user named) brings the code
+// line and its note to the terminal; lost before, nothing: there is no profile to save. The code line's own
+// write may be the one lost.
+TEST(LostOutput, OnceTheProfileIsWholeTheCodeLineAndItsNoteReachTheTerminal) {
+    const std::string returning = "B\nTom 200 10 0 0 0 1 1 0 1\n";
+    const std::string saved = "\n数据压缩码:Tom 200 10 0 0 0 1 1 0 1\n数据压缩码可帮助你下次恢复数据,请保存好\n";
+    const std::string savedNewUser = "\n数据压缩码:Ann 0 0 0 0 0 1 1 0 1\n数据压缩码可帮助你下次恢复数据,请保存好\n";
+    const struct {
+        const char* name;
+        std::string input;
+        const char* trigger;  // the text whose write is lost
+        std::string shown;    // what reaches the terminal instead
+    } cases[] = {
+        {"DuringTheStudioCredit", returning, "T", ""},
+        {"AtTheReturningUsersChoice", returning, "B.我是老用户", ""},
+        {"WhileTheNewUserChooses", newUser("Ann"), "选择UI", ""},
+        {"DuringTheLoadingAfterTheCode", returning, "* *  \n **  \n", saved},
+        {"AtTheNewUsersNameQuestion", newUser("Ann"), "给自己起个名字吧", ""},
+        {"AfterTheNewUserIsNamed", newUser("Ann"), "开始探索世界吧", savedNewUser},
+        {"WhileTheFirstHeaderIsWritten", returning, "国外网站", saved},
+        {"AtTheCommandPrompt", returning, kPrompt, saved},
+        {"TheCodeLineAtTheEndOfInput", returning, "数据压缩码:", saved},
+    };
+    for (const auto& c : cases) {
+        const Settings settings = testSettings();
+        ScriptedConsole scripted(c.input, {}, kJune15);
+        LosingConsole con(scripted, c.trigger);
+        EXPECT_THROW(shell::runShell(con, settings), OutputGone) << c.name;
+        EXPECT_EQ(con.shownInstead, c.shown) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace quorvale::testing

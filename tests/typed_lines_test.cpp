@@ -102,5 +102,19 @@ TEST(TypedLines, ResizeWhileWaitingDrawsTheLineAgain) {
     EXPECT_EQ(terminal.shown(), "\r" + std::string(sequence::kEraseBelow) + "> abcdefghij\n");
 }
 
+// Up recalls the lines typed before in this run; a hidden one (a password) is never kept.
+TEST(TypedLines, UpRecallsTheLinesTypedVisiblyOnly) {
+    testing::TypedTerminal terminal("one\nsecret\n\x1b[A\n", 80);
+    TypedLines lines(terminal);
+    const auto next = [&](bool hidden) {
+        char buffer[64];
+        const std::size_t got = lines.read(buffer, sizeof buffer, hidden, "> ");
+        return std::string(buffer, got);
+    };
+    EXPECT_EQ(next(false), "one\n");
+    EXPECT_EQ(next(true), "secret\n");
+    EXPECT_EQ(next(false), "one\n");
+}
+
 }  // namespace
 }  // namespace quorvale::terminal

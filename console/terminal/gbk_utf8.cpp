@@ -31,7 +31,7 @@ bool fitsFourByteForm(std::string_view bytes) {
     if (bytes.empty() || bytes.size() > 4) return false;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const unsigned char byte = byteAt(bytes, i);
-        const bool fits = i % 2 == 0 ? byte >= 0x81 && byte <= 0xfe : byte >= 0x30 && byte <= 0x39;
+        const bool fits = i % 2 == 0 ? isGbkLead(byte) : byte >= '0' && byte <= '9';
         if (!fits) return false;
     }
     return true;

@@ -1,6 +1,8 @@
 // The screen's state kept by the console: the prompt row, the title and the colours, and putting them back.
 #include "console/terminal/screen_state.h"
 
+#include <utility>
+
 #include "console/terminal/gbk_utf8.h"
 #include "console/terminal/terminal_modes.h"
 #include "console/terminal/terminal_sequences.h"
@@ -39,9 +41,13 @@ void ScreenState::clear() {
 
 void ScreenState::setTitle(const std::string& titleGbk) {
     if (!output_.sendsEscapes()) return;
-    title_ = titleGbk;
+    showTitle(sequence::windowTitle(gbkToUtf8(titleGbk)));
+}
+
+void ScreenState::showTitle(std::string titleSequence) {
+    titleSequence_ = std::move(titleSequence);
     if (noteTitlePushed()) output_.send(sequence::kPushTitle);
-    output_.send(sequence::windowTitle(gbkToUtf8(titleGbk)));
+    output_.send(titleSequence_);
     noteResumeSequence();
 }
 
@@ -54,7 +60,7 @@ void ScreenState::setColors(const ConsoleColors& colors) {
 }
 
 void ScreenState::putBackAfterProgram() {
-    if (!title_.empty()) setTitle(std::string(title_));
+    if (!titleSequence_.empty()) showTitle(titleSequence_);
     if (!colors_.empty()) {
         noteScreenChanged();
         output_.send(colors_);
@@ -64,7 +70,7 @@ void ScreenState::putBackAfterProgram() {
 
 void ScreenState::noteResumeSequence() {
     std::string resume;
-    if (!title_.empty()) resume = std::string(sequence::kPushTitle) + sequence::windowTitle(gbkToUtf8(title_));
+    if (!titleSequence_.empty()) resume = std::string(sequence::kPushTitle) + titleSequence_;
     setResumeSequence(output_.edge().encode(resume + colors_));
 }
 

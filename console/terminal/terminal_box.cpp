@@ -2,9 +2,6 @@
 // and the box erased when answered.
 #include "console/terminal/terminal_box.h"
 
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <numeric>
 #include <string>
@@ -12,16 +9,16 @@
 
 #include "console/console.h"
 #include "console/terminal/gbk_utf8.h"
+#include "console/terminal/key_sequences.h"
 #include "console/terminal/terminal_modes.h"
 #include "console/terminal/terminal_sequences.h"
+#include "console/terminal/terminal_settings.h"
 
 namespace quorvale::terminal {
 namespace {
 
 namespace seq = sequence;
 
-constexpr int kDefaultColumns = 80;
-constexpr int kDefaultRows = 24;
 constexpr unsigned char kTab = '\t';
 
 BoxKey boxKey(const Key& key) {
@@ -35,11 +32,16 @@ BoxKey boxKey(const Key& key) {
         if (key.text.size() != 1) return BoxKey::Other;
         return static_cast<unsigned char>(key.text.front()) == kTab ? BoxKey::Tab : BoxKey::Character;
     case Key::Kind::Other:
-        // The sequences terminals send for these keys, in normal and in application cursor mode.
-        if (key.text == "\033[Z") return BoxKey::ShiftTab;
-        if (key.text == "\033[C" || key.text == "\033OC") return BoxKey::Right;
-        if (key.text == "\033[D" || key.text == "\033OD") return BoxKey::Left;
-        return BoxKey::Other;
+        switch (namedKey(key.text)) {
+        case NamedKey::ShiftTab:
+            return BoxKey::ShiftTab;
+        case NamedKey::Right:
+            return BoxKey::Right;
+        case NamedKey::Left:
+            return BoxKey::Left;
+        default:
+            return BoxKey::Other;
+        }
     case Key::Kind::Gone:
         break;
     }
@@ -50,8 +52,11 @@ BoxKey boxKey(const Key& key) {
 // button row, so the focus can be drawn from there.
 class TerminalBox {
 public:
-    TerminalBox(const BoxLayout& layout, const BoxScreen& screen)
-        : layout_(layout), screen_(screen), firstRow_(screen.cursorAtLineStart ? 0 : 1) {}
+    TerminalBox(const BoxLayoutForSize& layoutFor, const BoxScreen& screen)
+        : layoutFor_(layoutFor),
+          layout_(layoutFor(terminalColumns(screen.fd), terminalRows(screen.fd))),
+          screen_(screen),
+          firstRow_(screen.cursorAtLineStart ? 0 : 1) {}
 
     BoxButton focus() const { return focus_; }
 
@@ -97,6 +102,15 @@ public:
         draw();
     }
 
+    // The terminal was resized: it may have wrapped, cut or moved the box's rows, so where they stand is
+    // not known. The screen is cleared and the box laid out for the new size drawn from its top.
+    void drawForNewSize() {
+        if (!screen_.escapes) return;
+        layout_ = layoutFor_(terminalColumns(screen_.fd), terminalRows(screen_.fd));
+        show(std::string(seq::kCursorHome) + std::string(seq::kEraseBelow));
+        drawAgain();
+    }
+
     // The focus on another button: the button row drawn again (written anew below, without escapes).
     void moveFocus(BoxButton focus) {
         focus_ = focus;
@@ -111,7 +125,8 @@ public:
         erase += seq::kEraseBelow;
         erase += seq::kRestoreCursor;
         erase += seq::kShowCursor;
-        screen_.edge.write(screen_.fd, erase);
+        // A screen that refuses it is a terminal gone, where nothing is left to erase.
+        static_cast<void>(screen_.edge.write(screen_.fd, erase));
     }
 
 private:
@@ -136,10 +151,13 @@ private:
 
     void show(const std::string& utf8) {
         if (screen_.escapes) noteScreenChanged();  // the cursor is hidden until the box is erased
-        screen_.edge.write(screen_.fd, utf8);
+        // A screen that refuses it is a terminal gone: the wait for the answer then finds no key, and the box
+        // counts as closed.
+        static_cast<void>(screen_.edge.write(screen_.fd, utf8));
     }
 
-    const BoxLayout& layout_;
+    const BoxLayoutForSize& layoutFor_;
+    BoxLayout layout_;
     BoxScreen screen_;
     int firstRow_;  // the box's first line, counted from the cursor's line
     BoxButton focus_ = BoxButton::Ok;
@@ -161,26 +179,18 @@ int waitForAnswer(TerminalBox& box, bool okCancel, KeyReader& keys) {
 
 }  // namespace
 
-int terminalColumns(int fd) {
-    winsize size{};
-    if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) return kDefaultColumns;
-    return size.ws_col;
-}
-
-int terminalRows(int fd) {
-    winsize size{};
-    if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0) return kDefaultRows;
-    return size.ws_row;
-}
-
-int runTerminalBox(const BoxLayout& layout, bool okCancel, const BoxScreen& screen, KeyReader& keys) {
+int runTerminalBox(const BoxLayoutForSize& layoutFor, bool okCancel, const BoxScreen& screen, KeyReader& keys) {
     // Whatever was typed before the box could be seen stays for the next read; what comes once it is
     // drawn answers it.
     keys.keepPending();
-    TerminalBox box(layout, screen);
+    TerminalBox box(layoutFor, screen);
     box.draw();
     const RedrawWhileWaiting redraw(keys, [&box](TerminalEvent event) {
-        if (event == TerminalEvent::Resumed) box.drawAgain();
+        if (event == TerminalEvent::Resumed) {
+            box.drawAgain();
+        } else {
+            box.drawForNewSize();
+        }
     });
     const int answer = waitForAnswer(box, okCancel, keys);
     box.erase();

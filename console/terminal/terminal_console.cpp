@@ -31,6 +31,7 @@
 #include "console/terminal/terminal_input.h"
 #include "console/terminal/terminal_modes.h"
 #include "console/terminal/terminal_output.h"
+#include "console/terminal/terminal_settings.h"
 #include "console/terminal/terminal_text.h"
 
 namespace quorvale {
@@ -56,12 +57,16 @@ public:
     TypingTerminal(KeyReader& keys, OutputRouter& output) : keys_(keys), output_(output) {}
 
     Key nextKey() override { return keys_.next(); }
-    int columns() override { return output_.screen() >= 0 ? terminalColumns(output_.screen()) : 0; }
+    int columns() override { return size().columns; }
+    int rows() override { return size().rows; }
+    EditingKeys editingKeys() override { return terminalEditingKeys(STDIN_FILENO); }
     void show(std::string_view utf8) override { output_.show(utf8); }
     bool takesEscapes() override { return output_.escapesAllowed(); }
     void setRedraw(EventRedraw redraw) override { keys_.setRedraw(std::move(redraw)); }
 
 private:
+    TerminalSize size() const { return output_.screen() >= 0 ? terminalSize(output_.screen()) : TerminalSize{}; }
+
     KeyReader& keys_;
     OutputRouter& output_;
 };
@@ -138,9 +143,12 @@ public:
         const int screen = output_.screen();
         if (keyboard_ && screen >= 0) {
             output_.letStdoutArrive();
-            const BoxLayout layout = layoutBox(harmlessControls(text), harmlessControls(caption), type,
-                                               terminalColumns(screen), terminalRows(screen));
-            const int answer = runTerminalBox(layout, okCancel,
+            const std::string shownText = harmlessControls(text);
+            const std::string shownCaption = harmlessControls(caption);
+            const BoxLayoutForSize layoutFor = [&](int columns, int rows) {
+                return layoutBox(shownText, shownCaption, type, columns, rows);
+            };
+            const int answer = runTerminalBox(layoutFor, okCancel,
                                               {screen, edge_, screen_.atLineStart(), output_.escapesAllowed()}, keys_);
             // A box drawn without escapes stays on screen as lines, and the cursor is below it.
             if (!output_.escapesAllowed()) screen_.noteLineStart();

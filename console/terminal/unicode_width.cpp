@@ -150,4 +150,10 @@ int codePointColumns(std::uint32_t codePoint) {
     return inTable(kWide, codePoint) ? 2 : 1;
 }
 
+int characterColumns(std::string_view utf8) {
+    if (utf8.empty()) return 0;
+    const std::optional<std::uint32_t> codePoint = decodeUtf8(utf8);
+    return codePoint ? codePointColumns(*codePoint) : 1;
+}
+
 }  // namespace quorvale::terminal

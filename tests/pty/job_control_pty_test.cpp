@@ -28,6 +28,9 @@ using quorvale::testing::lacksText;
 
 const std::string kProbe = utf8(QUORVALE_PROBE_PATH);
 const std::string kShell = utf8(QUORVALE_SHELL_PATH);
+const std::string kGuide = utf8(QUORVALE_GUIDE_PATH);
+const std::string kStory = utf8(QUORVALE_STORY_PATH);
+const std::string kLauncher = utf8(QUORVALE_LAUNCHER_PATH);
 
 constexpr int kShellMs = 30000;  // the Shell's opening and loading take some seconds
 
@@ -224,6 +227,58 @@ TEST_F(InteractiveBash, ReaderGoneAfterTheHeaderBringsTheCodeLineToTheTerminal) 
     bash_->type("K\r");
     EXPECT_TRUE(waitAfterMark(kCodeLine + "\r\n" + utf8("数据压缩码可帮助你下次恢复数据,请保存好\r\n"), kShellMs));
     EXPECT_TRUE(waitAfterMark("status 141 0\r\n"));
+}
+
+// A write that fails loses the output: one line on stderr names the failure, and the status is not 0. Here
+// each program's first write fails (a full device; a file under a size limit of 0, with SIGXFSZ ignored so
+// the write fails with EFBIG), before the Shell has a profile: no code line.
+struct LostOutputCase {
+    const char* name;
+    const std::string& program;
+    const char* programName;
+};
+
+class RefusedWrite : public InteractiveBash, public ::testing::WithParamInterface<LostOutputCase> {};
+
+TEST_P(RefusedWrite, IsNamedOnStderrAndEndsWithAStatusNotZero) {
+    const LostOutputCase& c = GetParam();
+    startBash();
+    const struct {
+        std::string commandLine;
+        const char* reason;
+    } writes[] = {
+        {"'" + c.program + "' > /dev/full", "No space left on device"},
+        {"(trap '' XFSZ; ulimit -f 0; exec '" + c.program + "' > out.txt)", "File too large"},
+    };
+    for (const auto& write : writes) {
+        run(write.commandLine + "; echo \"status $?\"");
+        EXPECT_TRUE(waitAfterMark(std::string(c.programName) + utf8(": 写入失败: ") + write.reason + "\r\n"));
+        EXPECT_TRUE(waitAfterMark("status 1\r\n"));
+        EXPECT_TRUE(lacksText(bash_->output().substr(from_), utf8("数据压缩码")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, RefusedWrite,
+                         ::testing::Values(LostOutputCase{"Shell", kShell, "Quorvale"},
+                                           LostOutputCase{"Guide", kGuide, "QuorvaleHalcyra"},
+                                           LostOutputCase{"Story", kStory, "Tarrowby"},
+                                           LostOutputCase{"Launcher", kLauncher, "VossmereLauncher"}),
+                         caseName<LostOutputCase>);
+
+// A file that reaches its size limit once the profile is whole (1 KiB: past the opening, within the second
+// menu header, after the help page's box): the code line and its note come to the terminal, the failure is
+// named, the status is not 0. SIGXFSZ is ignored, so the write fails with EFBIG instead of the signal ending
+// the program.
+TEST_F(InteractiveBash, FileAtItsSizeLimitBringsTheCodeLineToTheTerminal) {
+    startBash();
+    runShellPastWelcome("(trap '' XFSZ; ulimit -f 1; exec '" + kShell + "' > out.txt); echo \"status $?\"");
+    bash_->type("C\r");
+    ASSERT_TRUE(waitAfterMark(utf8("后续尽情期待")));
+    mark();
+    bash_->type("\r");
+    EXPECT_TRUE(waitAfterMark(kCodeLine + "\r\n" + utf8("数据压缩码可帮助你下次恢复数据,请保存好\r\n"), kShellMs));
+    EXPECT_TRUE(waitAfterMark(utf8("Quorvale: 写入失败: File too large\r\n")));
+    EXPECT_TRUE(waitAfterMark("status 1\r\n"));
 }
 
 // With SIGPIPE ignored by whoever started it, the program still ends when its reader is gone.

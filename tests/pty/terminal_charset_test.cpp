@@ -105,6 +105,21 @@ TEST(GbkTerminal, BrokenPairTypedLastShowsBothKeysAtOnce) {
     EXPECT_EQ(exitCode(probe.waitExit()), 0);
 }
 
+// A GB18030 four-byte character cut short by a pause: once the wait for its further bytes has passed, its lead
+// byte is "?" and the byte after it a key of its own, as the same bytes piped read ("?0").
+TEST(GbkTerminal, FourByteCharacterCutShortByAPauseGivesItsFollowingBytesBack) {
+    ASSERT_TRUE(localeInstalled("zh_CN.GB18030"));
+    PtySession probe({kProbe, "read"}, inLocale("zh_CN.GB18030"));
+    ASSERT_TRUE(probe.waitForModes(keysMode));
+    probe.type("\x81\x30");
+    ASSERT_TRUE(probe.waitFor("?0")) << probe.output();
+    probe.type("\n\x04");
+    EXPECT_TRUE(probe.waitFor("hex:3F30\r\neof\r\n"));
+    EXPECT_EQ(exitCode(probe.waitExit()), 0);
+    const PipeRun piped = runWithPipes({kEnv, "LC_ALL=zh_CN.GB18030", kProbe, "read"}, "\x81\x30\n");
+    EXPECT_EQ(piped.output, "hex:3F30\neof\n");
+}
+
 TEST(GbkTerminal, BoxIsDrawnInGbk) {
     ASSERT_TRUE(localeInstalled("zh_CN.GB18030"));
     PtySession probe({kProbe, "box"}, inLocale("zh_CN.GB18030"));

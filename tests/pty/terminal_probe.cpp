@@ -109,8 +109,10 @@ int plainBox() {
     const ModeGuard keysMode;
     TerminalEdge edge(Encoding::Utf8, STDIN_FILENO);
     KeyReader keys(edge);
-    const quorvale::BoxLayout layout =
-        quorvale::layoutBox("第一行\n第二行", "标题", quorvale::box::kOkCancel | quorvale::box::kIconQuestion, 80, 24);
+    const BoxLayoutForSize layout = [](int columns, int rows) {
+        return quorvale::layoutBox("第一行\n第二行", "标题", quorvale::box::kOkCancel | quorvale::box::kIconQuestion,
+                                   columns, rows);
+    };
     const int answer = runTerminalBox(layout, true, {STDOUT_FILENO, edge, true, false}, keys);
     const std::string line = "answer:" + answerName(answer) + "\n";
     return write(STDOUT_FILENO, line.data(), line.size()) < 0 ? 70 : answer;

@@ -533,17 +533,76 @@ TEST_P(TerminalLineEditing, TheProgramEditsTheLine) {
     EXPECT_EQ(exitCode(probe.waitExit()), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, TerminalLineEditing,
-                         ::testing::Values(EditCase{"BackspaceTakesAChineseCharacterWhole", utf8("中文\x7fx\r"),
-                                                    utf8("中文\r\033[2C\033[Jx"), "D6D078"},
-                                           EditCase{"CtrlUTakesTheLine", "ab\x15z\r", "ab\r\033[Jz", "7A"},
-                                           EditCase{"ArrowsAndControlKeysAreIgnored", "a\x1b[D\x01\x1bOPb\r", "ab",
-                                                    "6162"},
-                                           EditCase{"CtrlDWithTextIsIgnored",
-                                                    "a\x04"
-                                                    "b\r",
-                                                    "ab", "6162"}),
-                         caseName<EditCase>);
+// One case per group of editing keys: what the terminal receives, and the word the program reads.
+INSTANTIATE_TEST_SUITE_P(
+    Keys, TerminalLineEditing,
+    ::testing::Values(
+        EditCase{"BackspaceTakesAChineseCharacterWhole", utf8("中文\x7fx\r"), utf8("中文\r\033[2C\033[Jx"), "D6D078"},
+        EditCase{"CtrlUTakesTheLine", "ab\x15z\r", "ab\r\033[Jz", "7A"},
+        EditCase{"LeftHomeAndEndMoveTypingInserts", utf8("中文") + "\x1b[Dx\x1b[Hy\x1b[Fz\r",
+                 utf8("中文\r\033[2C\033[Jx文\r\033[3C\r\033[Jy中x文\r\033[1C\r\033[6Cz"), "79D6D078CEC47A"},
+        EditCase{"CtrlAAndCtrlEGoToTheEnds",
+                 "bc\x01"
+                 "a\x05"
+                 "d\r",
+                 "bc\r\033[Jabc\r\033[1C\r\033[3Cd", "61626364"},
+        EditCase{"DeleteTakesTheCharacterUnderTheCursor", "abc\x1b[D\x1b[D\x1b[3~\r",
+                 "abc\r\033[2C\r\033[1C\033[Jc\r\033[1C\r\033[2C", "6163"},
+        EditCase{"InsertTypesOver", "abc\x1b[H\x1b[2~xy\r", "abc\r\033[Jxbc\r\033[1C\033[Jyc\r\033[2C\r\033[3C",
+                 "787963"},
+        EditCase{"CtrlWErasesTheWordBefore", "ab cd  \x17x\r", "ab cd  \r\033[3C\033[Jx", "6162"},
+        EditCase{"UpRecallsTheLineTypedBefore", "one\r\x1b[A!\r", "one!", "6F6E6521"},
+        // CSI "2J" typed as a C1 control: shown as "?", read as what the pipe reads for it.
+        EditCase{"C1ControlShowsAsAQuestionMark",
+                 "\xc2\x9b"
+                 "2J\r",
+                 "?2J", "3F324A"},
+        EditCase{"OtherSequencesAndControlKeysAreIgnored", "a\x1b[1;5D\x02\x1bOPb\r", "ab", "6162"},
+        EditCase{"CtrlDWithTextIsIgnored",
+                 "a\x04"
+                 "b\r",
+                 "ab", "6162"}),
+    caseName<EditCase>);
+
+// The erase keys are the ones stty set: here werase is Ctrl+X, and Ctrl+W is then an ignored key.
+TEST(TerminalLineEditing, WordEraseIsTheKeySttySet) {
+    PtySession probe({"/bin/sh", "-c", "stty werase ^X && exec \"$0\" read", kProbe});
+    ASSERT_TRUE(probe.waitForModes(rawMode));
+    probe.type("ab cd\x18x\x17\r");
+    EXPECT_TRUE(probe.waitFor("ab cd\r\033[3C\033[Jx\r\nhex:6162\r\nhex:78\r\n")) << probe.output();
+    probe.type("\x04");
+    EXPECT_EQ(exitCode(probe.waitExit()), 0);
+}
+
+TEST(TerminalLineEditing, HiddenInputEditsWithNothingShown) {
+    PtySession probe({kProbe, "secret"});
+    ASSERT_TRUE(probe.waitFor("secret:"));
+    probe.type("pw\x1b[Dx\x1b[3~\x1b[A\r");
+    EXPECT_TRUE(probe.waitFor("secret:\r\nhex:7078\r\n")) << probe.output();
+    EXPECT_EQ(exitCode(probe.waitExit()), 0);
+}
+
+// The bytes of one key may come up to 200 ms apart (a slow link): an arrow split by 150 ms is the arrow,
+// in a line and at a box, where a lone Esc would answer Cancel.
+TEST(TerminalKeyTiming, KeySplitBy150MsReadsAsTheKey) {
+    constexpr auto kGap = std::chrono::milliseconds(150);
+    PtySession line({kProbe, "read"});
+    ASSERT_TRUE(line.waitForModes(rawMode));
+    line.type("ab\x1b");
+    std::this_thread::sleep_for(kGap);
+    line.type("[Dx\r");
+    EXPECT_TRUE(line.waitFor("hex:617862\r\n")) << line.output();
+    line.type("\x04");
+    EXPECT_EQ(exitCode(line.waitExit()), 0);
+
+    PtySession box({kProbe, "box"});
+    ASSERT_TRUE(box.waitFor(kOkButton));
+    box.type("\x1b");
+    std::this_thread::sleep_for(kGap);
+    box.type("[Cy");  // Right, then y for OK: read as Esc it would have been Cancel
+    EXPECT_EQ(exitCode(box.waitExit()), 1);
+    EXPECT_TRUE(hasText(box.output(), "answer:OK"));
+}
 
 TEST(TerminalBoxKeys, KeyTypedBeforeTheBoxDoesNotAnswerItAndStaysForTheNextRead) {
     PtySession probe({kProbe, "box-after-wait"});

@@ -66,10 +66,10 @@ std::string joinLines(std::vector<std::string> lines) {
 class TmuxPane {
 public:
     // Each pane has a server of its own: one still shutting down must not take the next pane's session.
-    explicit TmuxPane(int columns)
+    explicit TmuxPane(int columns, int rows = 30, const std::string& scene = "prompt-lines")
         : socket_("quorvale-keys-" + std::to_string(getpid()) + "-" + std::to_string(panesStarted_++)) {
-        run({"new-session", "-d", "-s", "t", "-x", std::to_string(columns), "-y", "30",
-             shellWord(kProbe) + " prompt-lines"});
+        run({"new-session", "-d", "-s", "t", "-x", std::to_string(columns), "-y", std::to_string(rows),
+             shellWord(kProbe) + " " + scene});
     }
     ~TmuxPane() { run({"kill-server"}); }
     TmuxPane(const TmuxPane&) = delete;
@@ -82,6 +82,9 @@ public:
         run(args);
     }
     void resize(int columns) { run({"resize-window", "-t", "t", "-x", std::to_string(columns)}); }
+    void resize(int columns, int rows) {
+        run({"resize-window", "-t", "t", "-x", std::to_string(columns), "-y", std::to_string(rows)});
+    }
 
     // The screen's rows; with joined, rows the terminal wrapped are one line.
     std::vector<std::string> screen(bool joined) {
@@ -163,6 +166,11 @@ std::string repeat(const std::string& text, int times) {
 const std::string kZhong = utf8("中");
 const std::string kRocket = "\xf0\x9f\x9a\x80";  // 🚀
 const std::string kCheck = "\xe2\x9c\x85";       // ✅
+const std::string kMan = "\xf0\x9f\x91\xa8";     // 👨
+const std::string kWoman = "\xf0\x9f\x91\xa9";   // 👩
+const std::string kGirl = "\xf0\x9f\x91\xa7";    // 👧
+const std::string kJoiner = "\xe2\x80\x8d";      // zero-width joiner
+const std::string kFamily = kMan + kJoiner + kWoman + kJoiner + kGirl;
 
 TEST(TmuxLineEditing, WideCharacterThatWrapsAtTheRowEndIsErasedWithoutTrace) {
     TmuxPane pane(60);
@@ -258,6 +266,108 @@ TEST(TmuxLineEditing, ThePromptRowShowsTheLineAfterEveryEdit) {
         }
         EXPECT_TRUE(readsLine(pane, c.line, c.read));
     }
+}
+
+// Editing in the middle of a line of two rows with wide characters: the line shown is the line read.
+TEST(TmuxLineEditing, LeftRightAndDeleteInTheMiddleOfAWrappedLine) {
+    TmuxPane pane(60);
+    ASSERT_TRUE(showsLine(pane, ""));
+    pane.type("ab" + repeat(kZhong, 40));
+    ASSERT_TRUE(showsLine(pane, "ab" + repeat(kZhong, 40)));
+    pane.press("Left", 10);
+    pane.type("X");
+    EXPECT_TRUE(showsLine(pane, "ab" + repeat(kZhong, 30) + "X" + repeat(kZhong, 10)));
+    pane.press("Right", 2);
+    pane.press("DC");
+    pane.press("Home");
+    pane.type("z");
+    pane.press("Delete");
+    // Six columns of prompt and two of text keep the Chinese characters in step with the row ends.
+    const std::string line = "zb" + repeat(kZhong, 30) + "X" + repeat(kZhong, 9);
+    EXPECT_TRUE(showsLine(pane, line));
+    pane.press("End");
+    pane.type("!");
+    EXPECT_TRUE(readsLine(pane, line + "!", line + "!"));
+}
+
+// 5,000 characters pasted at 80x24 push the prompt off the top; Ctrl+U then shows the prompt afresh at the
+// top with nothing of the old line left.
+TEST(TmuxLineEditing, LongPasteThenCtrlUShowsThePromptAfresh) {
+    TmuxPane pane(80, 24);
+    ASSERT_TRUE(showsLine(pane, ""));
+    pane.type(std::string(5000, 'a'));
+    ASSERT_TRUE(waitForScreen(pane, false, "the screen full of the paste\n", [](const std::vector<std::string>& rows) {
+        return rows.size() >= 24 && rows[0] == std::string(80, 'a') && rows[23] == std::string((6 + 5000) % 80, 'a');
+    }));
+    pane.press("C-u");
+    EXPECT_TRUE(showsRows(pane, {kPrompt}, false));
+    EXPECT_EQ(trimmed(pane.screen(false).front()), trimmed(kPrompt));
+    pane.type("C");
+    EXPECT_TRUE(readsLine(pane, "C", "C"));
+}
+
+// A joined emoji is written as its parts, which every terminal draws at the width counted for them: the
+// cursor stays where the editor counts it at any width.
+TEST(TmuxLineEditing, JoinedEmojiThenTextThenCtrlU) {
+    for (int columns : {20, 80}) {
+        SCOPED_TRACE(columns);
+        TmuxPane pane(columns);
+        ASSERT_TRUE(showsLine(pane, ""));
+        pane.type(kFamily + "ABCDEFGH");
+        ASSERT_TRUE(showsLine(pane, kMan + kWoman + kGirl + "ABCDEFGH"));
+        pane.press("C-u");
+        EXPECT_TRUE(showsRows(pane, {kPrompt}, false));
+        pane.type(kFamily + "A");
+        pane.press("BSpace");
+        EXPECT_TRUE(showsLine(pane, kMan + kWoman + kGirl));
+        pane.press("C-u");
+        pane.type("K");
+        EXPECT_TRUE(readsLine(pane, "K", "K"));
+    }
+}
+
+// U+2028 and U+0085 (a C1 control) show as "?" and keep the cursor in step; GBK has neither, so the
+// program reads "?" for each, as a pipe would give it.
+TEST(TmuxLineEditing, LineSeparatorAndC1ControlShowAsQuestionMarks) {
+    TmuxPane pane(20);
+    ASSERT_TRUE(showsLine(pane, ""));
+    pane.type(
+        "a\xe2\x80\xa8"
+        "b\xc2\x85"
+        "c");
+    EXPECT_TRUE(showsLine(pane, "a?b?c"));
+    pane.press("BSpace", 2);
+    pane.type("d");
+    EXPECT_TRUE(readsLine(pane, "a?bd", "a?bd"));
+}
+
+// A box on screen when the terminal shrinks to 20x6 and grows back: each time drawn whole for the size,
+// without the frame when it no longer fits; then answered.
+TEST(TmuxBox, ResizeUnderABoxDrawsItAgainForTheNewSize) {
+    const std::string buttons = utf8("[确定] [取消]");
+    TmuxPane pane(80, 24, "box-then-read okcancel");
+    const auto framed = [&](const std::vector<std::string>& rows) {
+        std::vector<std::string> box;
+        for (const std::string& row : rows) {
+            if (!row.empty()) box.push_back(row);
+        }
+        return box.size() == 7 && box.front().find(utf8("标题")) != std::string::npos &&
+               box[5].find(buttons) != std::string::npos && box.back().find(utf8("第")) == std::string::npos;
+    };
+    ASSERT_TRUE(waitForScreen(pane, false, "the framed box\n", framed));
+    pane.resize(20, 6);
+    EXPECT_TRUE(waitForScreen(pane, false, "the box without its frame\n", [&](const std::vector<std::string>& rows) {
+        const std::vector<std::string> expected = {utf8("-- 标题 --"), utf8("(?) 第一行"), utf8("    第二行"),
+                                                   "  " + buttons};
+        return rows.size() >= 4 && std::vector<std::string>(rows.begin(), rows.begin() + 4) == expected &&
+               std::all_of(rows.begin() + 4, rows.end(), [](const std::string& row) { return row.empty(); });
+    }));
+    pane.resize(80, 24);
+    EXPECT_TRUE(waitForScreen(pane, false, "the framed box again\n", framed));
+    pane.press("Enter");
+    EXPECT_TRUE(waitForScreen(pane, false, "the answer\n", [](const std::vector<std::string>& rows) {
+        return std::find(rows.begin(), rows.end(), "answer:OK") != rows.end();
+    }));
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 
 namespace quorvale {
 
+// A byte that starts a GBK character of more than one byte (0x81-0xFE), a GB18030 four-byte one too.
+bool isGbkLead(unsigned char byte);
+
 // Bytes of the GBK character at the front of the text: 2 for a lead byte with its trail byte, else 1.
 std::size_t gbkCharacterLength(std::string_view gbk);
 

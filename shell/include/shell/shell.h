@@ -11,7 +11,7 @@ struct Shell : Profile {
     Shell(Console& c, const Settings& s) : con(c), settings(s) {}
     Console& con;
     const Settings& settings;
-    // The opening has made the profile (a new user's choices) or read it (a returning user's code): from
+    // The profile is whole: a returning user's code is read, or a new user has chosen and named it. From
     // here on an output that is lost writes the code line where it can still be seen.
     bool profileWhole = false;
 };

@@ -35,14 +35,16 @@ public:
     void putBackAfterProgram();
 
 private:
+    // The title's sequence sent, the terminal's own title kept first.
+    void showTitle(std::string titleSequence);
     // Title and colours as they are now, to be set again after a stop.
     void noteResumeSequence();
 
     OutputRouter& output_;
     std::string promptRow_;
     bool atLineStart_ = true;
-    std::string title_;   // GBK, as last set
-    std::string colors_;  // SGR sequence, as last set
+    std::string titleSequence_;  // the window title's sequence as last sent (UTF-8); empty before any title
+    std::string colors_;         // SGR sequence, as last set
 };
 
 }  // namespace quorvale::terminal

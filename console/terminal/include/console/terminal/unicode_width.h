@@ -15,4 +15,8 @@ std::optional<std::uint32_t> decodeUtf8(std::string_view character);
 // wide and full-width characters (CJK, Hangul, most emoji), 1 for the rest.
 int codePointColumns(std::uint32_t codePoint);
 
+// Columns a UTF-8 character takes on a terminal: those of its code point; 1 for bytes that are no
+// character (shown as one replacement), 0 for nothing.
+int characterColumns(std::string_view utf8);
+
 }  // namespace quorvale::terminal
