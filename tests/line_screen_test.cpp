@@ -142,7 +142,14 @@ private:
 std::string shownLine(std::string line) {
     line.pop_back();  // the line end
     const std::pair<std::string, std::string> shown[] = {
-        {"\t", " "}, {"\xc2\x85", "?"}, {"\xe2\x80\xa8", "?"}, {"\xe2\x80\x8d", ""}, {"\xef\xb8\x8f", ""},
+        {"\t", " "},
+        {"\xc2\x85", "?"},
+        {"\xe2\x80\xa8", "?"},
+        {"\xe2\x80\x8d", ""},
+        {"\xef\xb8\x8f", ""},
+        {"\xf0\x9f\x87\xa8", "C"},
+        {"\xf0\x9f\x87\xb3", "N"},
+        {"\xf0\x9f\x98\x80\xf0\x9f\x8f\xbd", "\xf0\x9f\x98\x80"},
     };
     for (const auto& [from, to] : shown) {
         for (std::size_t at = line.find(from); at != std::string::npos; at = line.find(from, at + to.size())) {
@@ -159,7 +166,9 @@ TEST(LineEditorOnAScreen, ScreenHoldsThePromptAndTheLineAtAnyWidth) {
                                 "\x1b[3~", "\x1b[A", "\x1b[B", "\x1b[2~", "\xc2\x85", "\xe2\x80\xa8",
                                 // 👨‍👩‍👧 and ❤️: a zero-width joiner and an emoji selector
                                 "\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa7",
-                                "\xe2\x9d\xa4\xef\xb8\x8f"};
+                                "\xe2\x9d\xa4\xef\xb8\x8f",
+                                // 🇨🇳 and 😀🏽: a flag and a skin tone
+                                "\xf0\x9f\x87\xa8\xf0\x9f\x87\xb3", "\xf0\x9f\x98\x80\xf0\x9f\x8f\xbd"};
     const std::string prompts[] = {"", "> ",
                                    "Name: ", "\xe5\x90\x8d\xe5\xad\x97:", "0123456789abcdefghijklmnopqrstuvwxyz"};
     const std::vector<std::string> history = {

@@ -48,6 +48,9 @@ bool joinerNotWritten(std::uint32_t codePoint) {
 
 bool isRegionalIndicator(std::uint32_t codePoint) { return codePoint >= 0x1f1e6 && codePoint <= 0x1f1ff; }
 
+// The skin tones, drawn joined with the emoji before them by some terminals and beside it by others.
+bool isSkinTone(std::uint32_t codePoint) { return codePoint >= 0x1f3fb && codePoint <= 0x1f3ff; }
+
 // UTF-8 text cut into characters; a byte that starts none stands alone.
 std::vector<std::string> splitCharacters(std::string_view text) {
     std::vector<std::string> characters;
@@ -197,7 +200,10 @@ std::string LineEditor::glyph(std::size_t index) const {
     if (isBlankControl(character.front())) return " ";
     const std::uint32_t codePoint = codePointOf(character);
     if (shownAsQuestionMark(codePoint)) return kShownForControl;
-    if (joinerNotWritten(codePoint)) return {};
+    if (joinerNotWritten(codePoint) || (isSkinTone(codePoint) && joinsPrevious(index - prompt_.size()))) return {};
+    // A regional indicator (half a flag) is one column on some terminals, two on others, and a pair of
+    // them two or four: each is shown as its letter.
+    if (isRegionalIndicator(codePoint)) return std::string(1, static_cast<char>('A' + (codePoint - 0x1f1e6)));
     return character;
 }
 
@@ -239,12 +245,15 @@ LineEditor::Cell LineEditor::cellOf(std::size_t glyph) const {
 int LineEditor::topRow() const { return rows_ > 0 ? std::max(0, lowestRow_ - (rows_ - 1)) : 0; }
 
 // Whether a character is drawn with the one before it as one: a mark or joiner after it, what follows a
-// zero-width joiner, the second of a pair of regional indicators (a flag).
+// zero-width joiner, a skin tone after it, the second of a pair of regional indicators (a flag).
 bool LineEditor::joinsPrevious(std::size_t character) const {
     if (character == 0 || character >= characters_.size()) return false;
     if (characterColumns(characters_[character]) == 0) return true;
-    if (codePointOf(characters_[character - 1]) == 0x200d) return true;
-    if (!isRegionalIndicator(codePointOf(characters_[character]))) return false;
+    const std::uint32_t previous = codePointOf(characters_[character - 1]);
+    if (previous == 0x200d) return true;
+    const std::uint32_t codePoint = codePointOf(characters_[character]);
+    if (isSkinTone(codePoint)) return !isBlank(characters_[character - 1]) && !isSkinTone(previous);
+    if (!isRegionalIndicator(codePoint)) return false;
     std::size_t run = 0;
     while (run < character && isRegionalIndicator(codePointOf(characters_[character - 1 - run]))) ++run;
     return run % 2 == 1;

@@ -3,7 +3,6 @@
 
 #include <utility>
 
-#include "console/terminal/gbk_utf8.h"
 #include "console/terminal/terminal_modes.h"
 #include "console/terminal/terminal_sequences.h"
 #include "console/terminal/terminal_text.h"
@@ -39,9 +38,9 @@ void ScreenState::clear() {
     noteLineStart();
 }
 
-void ScreenState::setTitle(const std::string& titleGbk) {
+void ScreenState::setTitle(std::string_view utf8) {
     if (!output_.sendsEscapes()) return;
-    showTitle(sequence::windowTitle(gbkToUtf8(titleGbk)));
+    showTitle(sequence::windowTitle(utf8));
 }
 
 void ScreenState::showTitle(std::string titleSequence) {

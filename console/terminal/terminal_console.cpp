@@ -94,7 +94,9 @@ public:
     }
 
     ~TerminalConsole() override {
-        output_.deliver(fromPage_.finish());
+        // A lead byte left without its trail byte shows as "?". The end is decided by now: a refusal here
+        // has nothing left to change.
+        static_cast<void>(output_.deliver(fromPage_.finish()));
         keyboard_.reset();
         restoreTerminal();
         // The terminal driver hands these last bytes on from a kernel thread that may be queued on this
@@ -188,7 +190,7 @@ private:
     }
 
     void clearScreen() override { screen_.clear(); }
-    void setTitle(const std::string& titleGbk) override { screen_.setTitle(titleGbk); }
+    void setTitle(const std::string& titleGbk) override { screen_.setTitle(gbkToUtf8(titleGbk)); }
     void setColors(const ConsoleColors& colors) override { screen_.setColors(colors); }
 
     // One key, a kept one first; without a terminal, no wait.

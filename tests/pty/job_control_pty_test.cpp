@@ -20,11 +20,10 @@
 namespace quorvale::pty {
 namespace {
 
-using quorvale::testing::utf8;
-
 namespace fs = std::filesystem;
 using quorvale::testing::hasText;
 using quorvale::testing::lacksText;
+using quorvale::testing::utf8;
 
 const std::string kProbe = utf8(QUORVALE_PROBE_PATH);
 const std::string kShell = utf8(QUORVALE_SHELL_PATH);
@@ -284,8 +283,9 @@ TEST_F(InteractiveBash, FileAtItsSizeLimitBringsTheCodeLineToTheTerminal) {
 // With SIGPIPE ignored by whoever started it, the program still ends when its reader is gone.
 TEST_F(InteractiveBash, IgnoredSigpipeStillEndsTheProgramWhenTheReaderIsGone) {
     startBash();
-    // The reader takes one byte, lets go of the pipe and says so; the program's next write finds it gone.
-    run("trap '' PIPE; '" + kProbe + "' read | { head -c 1 >/dev/null; exec <&-; echo reader gone; }; " +
+    // The reader takes one byte, lets go of the pipe and says so (quoted apart, so that the command line bash
+    // shows is not taken for it); the program's next write finds it gone.
+    run("trap '' PIPE; '" + kProbe + "' read | { head -c 1 >/dev/null; exec <&-; echo reader' 'gone; }; " +
         "echo \"status ${PIPESTATUS[*]}\"");
     ASSERT_TRUE(bash_->waitForModes(probeReadsKeys));
     bash_->type("a\r");
@@ -348,7 +348,9 @@ TEST_F(RunInPlace, CtrlZInTheProgramStopsTheJobAndFgGoesOnWithIt) {
     stopWithCtrlZ();
     run("fg");
     // Typed once bash has given the job the terminal with its modes (a line read, with echo, Enter taken as
-    // a line end): bash passes through modes of its own (readline's, without ICRNL) on the way.
+    // a line end): bash passes through modes of its own (readline's, without ICRNL) on the way, and the
+    // stopped job's modes are still there before it. bash names the job once it has read the fg.
+    ASSERT_TRUE(waitAfterMark("./probe start-then-go-on Quorvale.exe | tee log\r\n"));
     ASSERT_TRUE(bash_->waitForModes([](const termios& modes) {
         return (modes.c_lflag & (ICANON | ECHO)) == (ICANON | ECHO) && (modes.c_iflag & ICRNL) != 0;
     }));

@@ -17,10 +17,9 @@
 namespace quorvale::pty {
 namespace {
 
-using quorvale::testing::utf8;
-
 using testing::hasText;
 using testing::lacksText;
+using testing::utf8;
 
 const std::string kProbe = utf8(QUORVALE_PROBE_PATH);
 

@@ -15,10 +15,9 @@
 namespace quorvale::pty {
 namespace {
 
-using quorvale::testing::utf8;
-
 using quorvale::testing::hasText;
 using quorvale::testing::lacksText;
+using quorvale::testing::utf8;
 
 // Paths as the file system spells them (UTF-8), not as GBK literals.
 const std::string kProbe = utf8(QUORVALE_PROBE_PATH);

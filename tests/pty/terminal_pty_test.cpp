@@ -24,12 +24,11 @@
 namespace quorvale::pty {
 namespace {
 
-using quorvale::testing::kEmoji;
-using quorvale::testing::utf8;
-
 namespace fs = std::filesystem;
 using quorvale::testing::hasText;
+using quorvale::testing::kEmoji;
 using quorvale::testing::lacksText;
+using quorvale::testing::utf8;
 
 // The probe's path as the file system spells it (UTF-8), not as a GBK literal.
 const std::string kProbe = utf8(QUORVALE_PROBE_PATH);
@@ -570,6 +569,28 @@ TEST(TerminalLineEditing, WordEraseIsTheKeySttySet) {
     ASSERT_TRUE(probe.waitForModes(rawMode));
     probe.type("ab cd\x18x\x17\r");
     EXPECT_TRUE(probe.waitFor("ab cd\r\033[3C\033[Jx\r\nhex:6162\r\nhex:78\r\n")) << probe.output();
+    probe.type("\x04");
+    EXPECT_EQ(exitCode(probe.waitExit()), 0);
+}
+
+// Keys handed on by the program before (a C1 CSI "2J" and Enter) are shown as typed keys are: "?".
+TEST(TerminalLineEditing, HandedOnC1ControlShowsAsAQuestionMark) {
+    PtySession probe({kProbe, "read"}, {{"QUORVALE_TYPED_AHEAD", "c29b324a0d"}});
+    EXPECT_TRUE(probe.waitFor("?2J\r\nhex:3F324A\r\n")) << probe.output();
+    EXPECT_TRUE(lacksText(probe.output(), "\xc2\x9b"));
+    probe.type("\x04");
+    EXPECT_EQ(exitCode(probe.waitExit()), 0);
+}
+
+// A terminal that does not tell its size (0x0) is erased as a dumb one: backspaces, no cursor movement.
+TEST(TerminalLineEditing, SizeUnknownErasesWithBackspaces) {
+    PtySession probe({"/bin/sh", "-c", "stty rows 0 cols 0 && exec \"$0\" read", kProbe});
+    ASSERT_TRUE(probe.waitForModes(rawMode));
+    probe.type(std::string(85, 'a') + "\x7f\r");
+    std::string word;
+    for (int i = 0; i < 84; ++i) word += "61";
+    EXPECT_TRUE(probe.waitFor(std::string(85, 'a') + "\b \b\r\nhex:" + word + "\r\n")) << probe.output();
+    EXPECT_TRUE(lacksText(probe.output(), "\033["));
     probe.type("\x04");
     EXPECT_EQ(exitCode(probe.waitExit()), 0);
 }

@@ -27,8 +27,8 @@ public:
 
     // "cls": the screen and its scrollback cleared; a terminal without escapes gets a line feed at least.
     void clear();
-    // "title X" (GBK), the terminal's own title kept to come back at the end.
-    void setTitle(const std::string& titleGbk);
+    // "title X" (UTF-8), the terminal's own title kept to come back at the end.
+    void setTitle(std::string_view utf8);
     // "color BF": the new colours, and the rest of the screen erased in them so it takes the background.
     void setColors(const ConsoleColors& colors);
     // Title and colours set again, the cursor on a fresh row: a program run on this terminal has ended.
