@@ -23,6 +23,20 @@ pause_prompt=$("$wine" cmd /c pause </dev/null | tr -d '\r\n')
 passed=0
 failed=0
 
+# verdict NAME SECONDS [PROBLEM]...: passed without a problem, else failed, with the differences found.
+verdict() {
+    local name=$1 elapsed=$2
+    shift 2
+    if [ $# -eq 0 ]; then
+        echo "smoke: $name passed (${elapsed}s)"
+        passed=$((passed + 1))
+    else
+        echo "smoke: $name FAILED: $*"
+        cat "$work/$name.diff"
+        failed=$((failed + 1))
+    fi
+}
+
 # run_case NAME EXE INPUT EXPECTED_FILE MIN_SECONDS
 run_case() {
     local name=$1 exe=$2 input=$3 expected=$4 min_seconds=$5
@@ -46,15 +60,7 @@ run_case() {
     [ "$status" -eq 0 ] || problems+=("exit status $status")
     [ "$elapsed" -ge "$min_seconds" ] || problems+=("ended after ${elapsed}s, its waits take ${min_seconds}s")
     diff -u "$expected" "$work/$name.txt" >"$work/$name.diff" || problems+=("output differs")
-
-    if [ ${#problems[@]} -eq 0 ]; then
-        echo "smoke: $name passed (${elapsed}s)"
-        passed=$((passed + 1))
-    else
-        echo "smoke: $name FAILED: ${problems[*]}"
-        cat "$work/$name.diff"
-        failed=$((failed + 1))
-    fi
+    verdict "$name" "$elapsed" "${problems[@]}"
 }
 
 # Tarrowby: 18 speaker lines and the closing line; its two pauses are answered by two keys.
@@ -74,14 +80,7 @@ lost_case() {
     local problems=()
     [ "$status" -eq "$expected_status" ] || problems+=("exit status $status, not $expected_status")
     diff -u "$expected" "$work/$name.txt" >"$work/$name.diff" || problems+=("stderr differs")
-    if [ ${#problems[@]} -eq 0 ]; then
-        echo "smoke: $name passed ($((SECONDS - started))s)"
-        passed=$((passed + 1))
-    else
-        echo "smoke: $name FAILED: ${problems[*]}"
-        cat "$work/$name.diff"
-        failed=$((failed + 1))
-    fi
+    verdict "$name" "$((SECONDS - started))" "${problems[@]}"
 }
 
 # The Shell's reader leaves at the command prompt (after the menu's last line, which ends with "(Q)"); 3 s
