@@ -19,6 +19,8 @@ namespace {
 
 namespace seq = sequence;
 
+// Rows kept free below a box left standing at a stop, for what the shell writes before fg comes back.
+constexpr int kRowsForTheShell = 4;
 constexpr unsigned char kTab = '\t';
 
 BoxKey boxKey(const Key& key) {
@@ -93,12 +95,13 @@ public:
         out += seq::cursorUp(static_cast<int>(layout_.lines.size() - 1 - layout_.buttonRow));
         out += focusedButtonRow();
         show(out);
+        setLeaveSequence(screen_.edge.encode(leaveSequence(boxRows)));
     }
 
-    // The box drawn again from the line the cursor stands on now (resumed after a stop, the screen having
-    // been used meanwhile).
-    void drawAgain() {
-        firstRow_ = 0;
+    // The box drawn again in place of the one left standing at a stop (resumed after fg): from the line the
+    // box was drawn from, over whatever the shell wrote below it meanwhile.
+    void drawInPlace() {
+        if (screen_.escapes) show(std::string(seq::kRestoreCursor));
         draw();
     }
 
@@ -108,7 +111,8 @@ public:
         if (!screen_.escapes) return;
         layout_ = layoutFor_(terminalColumns(screen_.fd), terminalRows(screen_.fd));
         show(std::string(seq::kCursorHome) + std::string(seq::kEraseBelow));
-        drawAgain();
+        firstRow_ = 0;
+        draw();
     }
 
     // The focus on another button: the button row drawn again (written anew below, without escapes).
@@ -119,6 +123,7 @@ public:
 
     void erase() {
         if (!screen_.escapes) return;
+        setLeaveSequence({});
         std::string erase(seq::kRestoreCursor);
         erase += seq::cursorDown(firstRow_);
         erase += '\r';
@@ -130,6 +135,22 @@ public:
     }
 
 private:
+    // What the stop and end handlers write to leave the box standing with the cursor below it. Rows for the
+    // shell's lines (its report of the stop, the fg typed, the job's name) are made below the box first, the
+    // screen scrolling now if it must, and the box's line saved again: so that line still marks the box when
+    // it is drawn again after fg.
+    std::string leaveSequence(int boxRows) const {
+        const int below = firstRow_ + boxRows;  // the row under the box, from the saved line
+        const int reach = std::min(below + kRowsForTheShell, terminalRows(screen_.fd) - 1);
+        std::string out(seq::kRestoreCursor);
+        for (int i = 0; i < reach; ++i) out += seq::kIndex;
+        out += seq::cursorUp(reach);
+        out += seq::kSaveCursor;
+        out += seq::cursorDown(below);
+        out += '\r';
+        return out;
+    }
+
     // The button row written over in place, then the button in focus once more in reverse video.
     std::string focusedButtonRow() const {
         const std::string& row = layout_.lines[layout_.buttonRow];
@@ -187,7 +208,7 @@ int runTerminalBox(const BoxLayoutForSize& layoutFor, bool okCancel, const BoxSc
     box.draw();
     const RedrawWhileWaiting redraw(keys, [&box](TerminalEvent event) {
         if (event == TerminalEvent::Resumed) {
-            box.drawAgain();
+            box.drawInPlace();
         } else {
             box.drawForNewSize();
         }

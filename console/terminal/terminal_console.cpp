@@ -169,7 +169,9 @@ private:
     // Every use of the console: the screen state back on after a stop, and a program started on this
     // terminal run first.
     void beginUse() {
-        putScreenBackIfResumed();
+        // Resumed in the middle of a row: the shell's lines came meanwhile, so the row written so far is
+        // drawn again from the start of the fresh line the cursor stands on, and the output goes on after it.
+        if (putScreenBackIfResumed() && !screen_.atLineStart()) screen_.redrawRow();
         starter_.runPending();
     }
 

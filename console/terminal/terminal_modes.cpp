@@ -35,6 +35,8 @@ struct RestoreState {
     volatile std::sig_atomic_t modesChanged = 0;  // mode guards in force
     volatile std::sig_atomic_t screenChanged = 0;
     volatile std::sig_atomic_t titlePushed = 0;
+    char leave[kLongestLeaveSequence] = {};
+    volatile std::sig_atomic_t leaveLength = 0;
     std::string resumeSequence;  // written and read by normal code only
     bool installed = false;
 };
@@ -81,12 +83,13 @@ void startStoppedOutput(int fd) {
     static_cast<void>(tcsetattr(fd, TCSANOW, &modes));
 }
 
-// Async-signal-safe only: startStoppedOutput, one write of a constant string and one tcsetattr. Nothing
+// Async-signal-safe only: startStoppedOutput, writes of constant strings and one tcsetattr. Nothing
 // is done from the background: the terminal then holds the foreground job's modes, not ours.
 bool putTerminalBack() {
     if (!inForeground()) return false;
     if (state.screenFd >= 0 && state.screenChanged) {
         startStoppedOutput(state.screenFd);
+        writeOnce(state.screenFd, state.leave, static_cast<std::size_t>(state.leaveLength));
         const std::string_view reset = resetSequence();
         writeOnce(state.screenFd, reset.data(), reset.size());
     }
@@ -165,6 +168,13 @@ void restoreTerminal() {
         static_cast<void>(tcsetattr(STDIN_FILENO, TCSANOW, &state.original));
     }
     state.modesChanged = 0;
+}
+
+void setLeaveSequence(std::string_view sequence) {
+    const SignalsHeld held;
+    const bool fits = sequence.size() <= sizeof state.leave;
+    if (fits) sequence.copy(state.leave, sequence.size());
+    state.leaveLength = fits ? static_cast<std::sig_atomic_t>(sequence.size()) : 0;
 }
 
 void setResumeSequence(std::string sequence) { state.resumeSequence = std::move(sequence); }

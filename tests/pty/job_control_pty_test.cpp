@@ -182,6 +182,18 @@ INSTANTIATE_TEST_SUITE_P(Reads, StopAndGoOn,
                                                     "answer:OK\r\n", "", ""}),
                          caseName<StopCase>);
 
+// Stopped in the middle of a row while no read is live: after fg the row written so far is drawn again on
+// the fresh line below bash's, and the output goes on after it.
+TEST_F(InteractiveBash, OutputResumedMidRowGoesOnFromTheRowDrawnAgain) {
+    startBash();
+    run("'" + kProbe + "' half-row-then-wait 4000");
+    ASSERT_TRUE(waitAfterMark("half a row"));
+    stopWithCtrlZ();
+    ASSERT_TRUE(waitAfterMark("$ "));
+    run("fg");
+    EXPECT_TRUE(waitAfterMark("\r\033[2Khalf a row and the rest\r\n", 10000));
+}
+
 // The Shell at its prompt, a half-typed line: after Ctrl+Z and fg the prompt row and the text are back,
 // and the line goes on being edited.
 TEST_F(InteractiveBash, ShellPromptAndTypedTextComeBackAfterFg) {

@@ -240,6 +240,14 @@ int promptWithColours(Console& console) {
 }
 
 // Title and colours set, then a wait of the given length (a signal may end it), then the end.
+// Half a row, a wait of ms, then the rest of the row: a stop in the wait comes in the middle of a row.
+int halfRowThenWait(Console& console, const std::string& ms) {
+    console.write("half a row");
+    console.sleep(std::atoi(ms.c_str()));
+    console.write(" and the rest\n");
+    return 0;
+}
+
 int coloursThenWait(Console& console, const std::string& ms) {
     console.command("title T");
     console.command("color 1f");
@@ -297,6 +305,7 @@ int runScene(Console& console, const std::string& scene, const std::string& argu
     if (scene == "prompt-lines") return promptLines(console);
     if (scene == "prompt") return promptWithColours(console);
     if (scene == "colours-then-wait") return coloursThenWait(console, argument);
+    if (scene == "half-row-then-wait") return halfRowThenWait(console, argument);
     if (scene == "kept-then-start-then-end") return keptThenStart(console, argument, false);
     if (scene == "kept-then-start-then-go-on") return keptThenStart(console, argument, true);
     return 64;

@@ -67,9 +67,14 @@ class TmuxPane {
 public:
     // Each pane has a server of its own: one still shutting down must not take the next pane's session.
     explicit TmuxPane(int columns, int rows = 30, const std::string& scene = "prompt-lines")
+        : TmuxPane(columns, rows, Command{shellWord(kProbe) + " " + scene}) {}
+    // The pane runs this shell command line instead of the probe.
+    struct Command {
+        std::string line;
+    };
+    TmuxPane(int columns, int rows, const Command& command)
         : socket_("quorvale-keys-" + std::to_string(getpid()) + "-" + std::to_string(panesStarted_++)) {
-        run({"new-session", "-d", "-s", "t", "-x", std::to_string(columns), "-y", std::to_string(rows),
-             shellWord(kProbe) + " " + scene});
+        run({"new-session", "-d", "-s", "t", "-x", std::to_string(columns), "-y", std::to_string(rows), command.line});
     }
     ~TmuxPane() { run({"kill-server"}); }
     TmuxPane(const TmuxPane&) = delete;
@@ -374,6 +379,56 @@ TEST(TmuxBox, ResizeUnderABoxDrawsItAgainForTheNewSize) {
     pane.press("Enter");
     EXPECT_TRUE(waitForScreen(pane, false, "the answer\n", [](const std::vector<std::string>& rows) {
         return std::find(rows.begin(), rows.end(), "answer:OK") != rows.end();
+    }));
+}
+
+// The index of the first row that holds the text; -1 when none does.
+int rowWith(const std::vector<std::string>& rows, const std::string& text) {
+    const auto found = std::find_if(rows.begin(), rows.end(),
+                                    [&](const std::string& row) { return row.find(text) != std::string::npos; });
+    return found == rows.end() ? -1 : static_cast<int>(found - rows.begin());
+}
+
+int rowsWith(const std::vector<std::string>& rows, const std::string& text) {
+    return static_cast<int>(std::count_if(rows.begin(), rows.end(),
+                                          [&](const std::string& row) { return row.find(text) != std::string::npos; }));
+}
+
+// Ctrl+Z at a box under an interactive bash: the box stays, and bash's report of the stop starts below its
+// bottom row; after fg there is one box, drawn where the first one stood, and it answers.
+TEST(TmuxBox, StopLeavesTheBoxAboveTheShellsLinesAndFgDrawsItInPlace) {
+    TmuxPane pane(80, 24, TmuxPane::Command{"env PS1='$ ' HISTFILE=/dev/null bash --norc --noprofile -i"});
+    ASSERT_TRUE(waitForScreen(pane, false, "the prompt\n",
+                              [](const std::vector<std::string>& rows) { return rowWith(rows, "$") == 0; }));
+    pane.type(shellWord(kProbe) + " box-then-read okcancel");
+    pane.press("Enter");
+    const std::string caption = utf8("标题");
+    const std::string buttons = utf8("[确定] [取消]");
+    int top = -1;
+    ASSERT_TRUE(waitForScreen(pane, false, "the box\n", [&](const std::vector<std::string>& rows) {
+        top = rowWith(rows, caption);
+        return top >= 0 && rowWith(rows, buttons) == top + 5 && static_cast<int>(rows.size()) > top + 6 &&
+               rows[static_cast<std::size_t>(top + 6)].rfind("+--", 0) == 0;
+    }));
+    const int bottom = top + 6;
+    pane.press("C-z");
+    EXPECT_TRUE(
+        waitForScreen(pane, false, "the box, then bash's report below it\n", [&](const std::vector<std::string>& rows) {
+            return rowWith(rows, caption) == top && rowWith(rows, "Stopped") > bottom &&
+                   rows[static_cast<std::size_t>(bottom)].rfind("+--", 0) == 0;
+        }));
+    pane.type("fg");
+    pane.press("Enter");
+    EXPECT_TRUE(
+        waitForScreen(pane, false, "one box where the first stood\n", [&](const std::vector<std::string>& rows) {
+            return rowsWith(rows, caption) == 1 && rowWith(rows, caption) == top && rowsWith(rows, buttons) == 1 &&
+                   rowWith(rows, buttons) == top + 5 && rowWith(rows, "Stopped") < 0;
+        }));
+    pane.press("Enter");
+    pane.type("x");
+    pane.press("Enter");
+    EXPECT_TRUE(waitForScreen(pane, false, "the answer and the read\n", [](const std::vector<std::string>& rows) {
+        return rowWith(rows, "answer:OK") >= 0 && rowWith(rows, "hex:78") >= 0;
     }));
 }
 

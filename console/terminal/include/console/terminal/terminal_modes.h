@@ -24,6 +24,12 @@ bool noteTitlePushed();
 // modes if they were changed. Safe to call more than once.
 void restoreTerminal();
 
+// What moves the cursor off a drawing left standing when the program stops or is ended by a signal (below a
+// box on screen), written before the reset; empty for nothing. Sequences in the terminal's charset; one
+// longer than kLongestLeaveSequence is dropped.
+constexpr std::size_t kLongestLeaveSequence = 1024;
+void setLeaveSequence(std::string_view sequence);
+
 // What puts the program's own screen state (title, colours) back on after a stop, in the terminal's
 // charset; kept up to date by whoever changes that state.
 void setResumeSequence(std::string sequence);
