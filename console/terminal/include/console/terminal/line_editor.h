@@ -100,13 +100,13 @@ private:
     std::string recall(int step);
 
     std::string write(std::size_t fromGlyph, std::size_t toGlyph);
-    bool backspacesReach(Cell target) const;
+    std::string writeWithMarks(std::size_t fromGlyph, std::size_t toGlyph);
+    bool reachWithoutEscapes(std::size_t glyph, std::string& out);
     bool moveToCell(Cell target, std::string& out);
     std::string moveTo(std::size_t glyph);
     std::string drawFrom(std::size_t glyph, Cell oldEnd);
     std::string drawAfresh();
     std::string placeCursor();
-    std::string backspaces(Cell to);
 
     bool hidden_;
     bool takesEscapes_;
