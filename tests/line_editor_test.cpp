@@ -34,6 +34,7 @@ const std::string kFlag = "\xf0\x9f\x87\xa8\xf0\x9f\x87\xb3";  // 🇨🇳: two 
 const std::string kHeart = "\xe2\x9d\xa4";                     // ❤, drawn narrow
 const std::string kEmojiStyle = "\xef\xb8\x8f";                // VS16: ask for the emoji form
 const std::string kNextLine = "\xc2\x85";                      // NEL, a C1 control
+const std::string kSkinTone = "\xf0\x9f\x8f\xbd";              // medium skin tone
 const std::string kLineSeparator = "\xe2\x80\xa8";
 
 // The keys terminals send for the editing keys.
@@ -247,6 +248,8 @@ TEST(LineEditor, EditingKeysChangeTheLineAtTheCursor) {
         {"LeftPassesACharacterWithItsMarkWhole", "e" + kAcute + kLeft + "x", "xe" + kAcute, "x"},
         {"LeftPassesAJoinedEmojiWhole", "a" + kFamily + kLeft + "x", "ax" + kFamily, "ax"},
         {"LeftPassesAFlagWhole", "a" + kFlag + kLeft + "x", "ax" + kFlag, "ax"},
+        {"LeftPassesAnEmojiWithItsSkinToneWhole", "a" + kGrin + kSkinTone + kLeft + "x", "ax" + kGrin + kSkinTone,
+         "ax"},
         {"RightPassesAnEmojiWithItsSelectorWhole", kHeart + kEmojiStyle + "b" + kHome + kRight + "x",
          kHeart + kEmojiStyle + "xb", kHeart + kEmojiStyle + "x"},
         {"HomeAndEnd", "bc" + kHome + "a" + kEnd + "d", "abcd", "abcd"},
@@ -317,7 +320,8 @@ TEST(LineEditor, ShowsControlsAsQuestionMarksAndNeverWritesJoiners) {
          "a??b?"},
         {"JoinedEmojiShowAsTheirParts", kFamily, kMan + kWoman + kGirl},
         {"EmojiSelectorIsNotWritten", kHeart + kEmojiStyle + "a", kHeart + "a"},
-        {"FlagsAreWritten", kFlag, kFlag},
+        {"FlagsShowAsTheirLetters", kFlag + "\xf0\x9f\x87\xa6", "CNA"},
+        {"SkinToneAfterAnEmojiIsNotWritten", kGrin + kSkinTone + " " + kSkinTone, kGrin + " " + kSkinTone},
     };
     for (const auto& c : cases) {
         LineEditor editor(false, "", {80, 24});

@@ -1,5 +1,6 @@
 // The Windows backend's decisions on what the platform reported: the window station, a console of its own,
-// how "start" opens its target, the interpreter's pause, and Ctrl+C at a read told from end of input.
+// how "start" opens its target, the interpreter's pause, the bytes a pipe gets and a lost reader, and Ctrl+C at
+// a read told from end of input.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -139,6 +140,21 @@ TEST(StartFailureOf, TheBoxSaysWhyThePlatformRefused) {
 
 TEST(PauseLine, AutoRunAndDelayedExpansionOff) {
     EXPECT_EQ(pauseLine(L"C:\\Windows\\system32\\cmd.exe"), L"\"C:\\Windows\\system32\\cmd.exe\" /d /v:off /c pause");
+}
+
+TEST(WithCrLf, EachLineFeedAsCrLfAndNothingElseTouched) {
+    EXPECT_EQ(withCrLf(""), "");
+    EXPECT_EQ(withCrLf("\n"), "\r\n");
+    EXPECT_EQ(withCrLf("数据压缩码:A1\n\n\f第二行"), "数据压缩码:A1\r\n\r\n\f第二行");
+    EXPECT_EQ(withCrLf("a\r\nb"), "a\r\r\nb");  // as the C runtime's text mode writes it
+}
+
+TEST(ReaderWentAway, AClosedPipeToldFromOtherFailures) {
+    EXPECT_TRUE(readerWentAway(kErrorNoData));            // the pipe is being closed
+    EXPECT_TRUE(readerWentAway(kErrorBrokenPipe));        // the pipe has been ended
+    EXPECT_TRUE(readerWentAway(kErrorPipeNotConnected));  // nobody at its other end: a closed pipe under wine
+    EXPECT_FALSE(readerWentAway(112));                    // not enough space on the disk
+    EXPECT_FALSE(readerWentAway(6));                      // the handle is invalid
 }
 
 // A reader over a stream that ends after its text; whether the end was Ctrl+C is the test's to say.

@@ -48,6 +48,9 @@ bool joinerNotWritten(std::uint32_t codePoint) {
 
 bool isRegionalIndicator(std::uint32_t codePoint) { return codePoint >= 0x1f1e6 && codePoint <= 0x1f1ff; }
 
+// The skin tones, drawn joined with the emoji before them by some terminals and beside it by others.
+bool isSkinTone(std::uint32_t codePoint) { return codePoint >= 0x1f3fb && codePoint <= 0x1f3ff; }
+
 // UTF-8 text cut into characters; a byte that starts none stands alone.
 std::vector<std::string> splitCharacters(std::string_view text) {
     std::vector<std::string> characters;
@@ -164,17 +167,17 @@ std::string LineEditor::resize(int columns, int rows) {
     if (!escapes_) return drawAfresh();
     if (!movedBefore) return "\r\n" + redraw();
     // A terminal that lays wrapped rows out again keeps the cursor at its character.
-    cursor_ = layoutUpTo(shownAt_ == kNowhere ? glyphCount() : shownAt_);
+    cursor_ = cellOf(shownAt_ == kNowhere ? glyphCount() : shownAt_);
     lowestRow_ = std::max(cursor_.row, layoutUpTo(glyphCount()).row);
     return drawFrom(0, layoutUpTo(glyphCount()));
 }
 
 std::string LineEditor::redraw() {
     if (hidden_) return {};
-    if (!escapes_) return drawAfresh();
     cursor_ = Cell{};
     lowestRow_ = 0;
     shownAt_ = kNowhere;
+    if (!escapes_) return drawAfresh();
     return "\r" + drawFrom(0, {});
 }
 
@@ -197,7 +200,10 @@ std::string LineEditor::glyph(std::size_t index) const {
     if (isBlankControl(character.front())) return " ";
     const std::uint32_t codePoint = codePointOf(character);
     if (shownAsQuestionMark(codePoint)) return kShownForControl;
-    if (joinerNotWritten(codePoint)) return {};
+    if (joinerNotWritten(codePoint) || (isSkinTone(codePoint) && joinsPrevious(index - prompt_.size()))) return {};
+    // A regional indicator (half a flag) is one column on some terminals, two on others, and a pair of
+    // them two or four: each is shown as its letter.
+    if (isRegionalIndicator(codePoint)) return std::string(1, static_cast<char>('A' + (codePoint - 0x1f1e6)));
     return character;
 }
 
@@ -239,12 +245,15 @@ LineEditor::Cell LineEditor::cellOf(std::size_t glyph) const {
 int LineEditor::topRow() const { return rows_ > 0 ? std::max(0, lowestRow_ - (rows_ - 1)) : 0; }
 
 // Whether a character is drawn with the one before it as one: a mark or joiner after it, what follows a
-// zero-width joiner, the second of a pair of regional indicators (a flag).
+// zero-width joiner, a skin tone after it, the second of a pair of regional indicators (a flag).
 bool LineEditor::joinsPrevious(std::size_t character) const {
     if (character == 0 || character >= characters_.size()) return false;
     if (characterColumns(characters_[character]) == 0) return true;
-    if (codePointOf(characters_[character - 1]) == 0x200d) return true;
-    if (!isRegionalIndicator(codePointOf(characters_[character]))) return false;
+    const std::uint32_t previous = codePointOf(characters_[character - 1]);
+    if (previous == 0x200d) return true;
+    const std::uint32_t codePoint = codePointOf(characters_[character]);
+    if (isSkinTone(codePoint)) return !isBlank(characters_[character - 1]) && !isSkinTone(previous);
+    if (!isRegionalIndicator(codePoint)) return false;
     std::size_t run = 0;
     while (run < character && isRegionalIndicator(codePointOf(characters_[character - 1 - run]))) ++run;
     return run % 2 == 1;
@@ -335,26 +344,46 @@ std::string LineEditor::write(std::size_t fromGlyph, std::size_t toGlyph) {
     return out;
 }
 
-// Backspaces to a cell on the cursor's row, left of it. A full row holds the cursor in its last column.
-std::string LineEditor::backspaces(Cell to) {
-    const int from = std::min(cursor_.column, width_ - 1);
-    cursor_ = to;
-    return std::string(static_cast<std::size_t>(std::max(0, from - to.column)), '\b');
+// Glyphs written again up to `toGlyph`, and the marks drawn into the last of them, which writing it took
+// away; they leave the cursor where it was.
+std::string LineEditor::writeWithMarks(std::size_t fromGlyph, std::size_t toGlyph) {
+    std::size_t end = toGlyph;
+    while (end < glyphCount() && characterColumns(glyph(end)) == 0) ++end;
+    return write(fromGlyph, end);
 }
 
-// Whether the cursor reaches a cell by backspaces: left of it on its row.
-bool LineEditor::backspacesReach(Cell target) const {
-    return target.row == cursor_.row && target.column <= std::min(cursor_.column, width_ - 1);
-}
-
-// The terminal's cursor to a cell. Rows scrolled off the top are not reached: the cursor stops at the
-// screen's top, and without escapes at its row's start; false then.
-bool LineEditor::moveToCell(Cell target, std::string& out) {
-    if (!escapes_) {
-        const bool reached = backspacesReach(target);
-        out += backspaces(reached ? target : Cell{cursor_.row, 0});
-        return reached;
+// Without escapes: the cursor to before a glyph. Left on its row by backspaces, or from the end of a full
+// row (where terminals differ on what a backspace does) by a carriage return and the row's glyphs written
+// again; right by writing the glyphs between. False, and nothing done, for a glyph on a row above.
+bool LineEditor::reachWithoutEscapes(std::size_t glyph, std::string& out) {
+    Cell target = layoutUpTo(glyph);
+    if (shownAt_ == glyph && target.row == cursor_.row && target.column == cursor_.column) return true;
+    if (shownAt_ != kNowhere && glyph > shownAt_) {
+        // Marks at the cursor are already drawn into the cell before it.
+        std::size_t from = shownAt_;
+        while (from < glyph && characterColumns(this->glyph(from)) == 0) ++from;
+        out += write(from, glyph);
+        return true;
     }
+    if (target.column >= width_) target = {target.row + 1, 0};
+    if (target.row != cursor_.row) return false;
+    if (cursor_.column < width_ && target.column <= cursor_.column) {
+        out += std::string(static_cast<std::size_t>(cursor_.column - target.column), '\b');
+        cursor_ = target;
+    } else {
+        std::size_t first = glyph;
+        while (first > 0 && cellOf(first - 1).row == target.row) --first;
+        out += "\r";
+        cursor_ = {target.row, 0};
+        out += writeWithMarks(first, glyph);
+    }
+    shownAt_ = glyph;
+    return true;
+}
+
+// With escapes: the terminal's cursor to a cell. Rows scrolled off the top are not reached: the cursor
+// stops at the screen's top; false then.
+bool LineEditor::moveToCell(Cell target, std::string& out) {
     const bool reached = target.row >= topRow();
     if (!reached) target = {topRow(), 0};
     if (target.row == cursor_.row && target.column == cursor_.column) return reached;
@@ -366,29 +395,30 @@ bool LineEditor::moveToCell(Cell target, std::string& out) {
     return reached;
 }
 
-// The terminal's cursor to before a glyph. A place that only writing reaches (the end of a full row) is
-// reached by writing the glyphs before it again, and so is one to the right without escapes.
+// The terminal's cursor to before a glyph. With escapes, a place that only writing reaches (the end of a
+// full row) is reached by writing the glyphs before it again. A place not reached (scrolled off the top,
+// or above the cursor's row without escapes) leaves the cursor at the start of the row it stops on.
 std::string LineEditor::moveTo(std::size_t glyph) {
+    std::string out;
+    if (!escapes_) {
+        if (!reachWithoutEscapes(glyph, out)) {
+            out += "\r";
+            cursor_.column = 0;
+            shownAt_ = kNowhere;
+        }
+        return out;
+    }
     const Cell target = cellOf(glyph);
     // Where a glyph goes depends on its width: the cursor before the glyph that was there may stand elsewhere.
     if (glyph == shownAt_ && target.row == cursor_.row && target.column == cursor_.column) return {};
-    std::string out;
-    if (target.column >= width_ ||
-        (!escapes_ && shownAt_ != kNowhere && glyph > shownAt_ && !backspacesReach(target))) {
+    if (target.column >= width_) {
         std::size_t back = glyph;
-        if (escapes_ || shownAt_ == kNowhere || glyph <= shownAt_) {
-            do {
-                --back;
-            } while (back > 0 && (cellOf(back).column >= width_ || characterColumns(this->glyph(back)) == 0));
-            out = moveTo(back);
-            if (shownAt_ != back) return out;  // not on the screen: the cursor stays where it stopped
-        } else {
-            back = shownAt_;
-        }
-        // The marks drawn into the last glyph written go with it, or writing it took them away.
-        std::size_t end = glyph;
-        while (end < glyphCount() && characterColumns(this->glyph(end)) == 0) ++end;
-        out += write(back, end);
+        do {
+            --back;
+        } while (back > 0 && (cellOf(back).column >= width_ || characterColumns(this->glyph(back)) == 0));
+        out = moveTo(back);
+        if (shownAt_ != back) return out;  // not on the screen: the cursor stays where it stopped
+        out += writeWithMarks(back, glyph);
         shownAt_ = glyph;
         return out;
     }
@@ -402,26 +432,19 @@ std::string LineEditor::drawFrom(std::size_t glyph, Cell oldEnd) {
     // After a full row the terminal holds the cursor at its end until the next glyph, a state no cursor
     // move can make: the row's last glyphs are written again to reach it.
     while (glyph > 0 && layoutUpTo(glyph).column >= width_) --glyph;
-    const Cell from = layoutUpTo(glyph);
     std::string out;
     if (!escapes_) {
-        const bool forward = shownAt_ != kNowhere && glyph >= shownAt_;
-        if ((!backspacesReach(from) && !forward) || oldEnd.row > layoutUpTo(glyphCount()).row) return drawAfresh();
-        if (backspacesReach(from)) {
-            moveToCell(from, out);
-        } else {
-            out = write(shownAt_, glyph);
-        }
+        // Without an erase, rows the line no longer reaches could not be blanked.
+        if (oldEnd.row > layoutUpTo(glyphCount()).row || !reachWithoutEscapes(glyph, out)) return drawAfresh();
         out += write(glyph, glyphCount());
         if (oldEnd.row == cursor_.row && oldEnd.column > cursor_.column) {
-            const int blanks = oldEnd.column - cursor_.column;
-            // Blanks up to a full row's end leave the cursor in its last column, one short of the count.
-            const int back = oldEnd.column >= width_ ? blanks - 1 : blanks;
-            out +=
-                std::string(static_cast<std::size_t>(blanks), ' ') + std::string(static_cast<std::size_t>(back), '\b');
+            out += std::string(static_cast<std::size_t>(oldEnd.column - cursor_.column), ' ');
+            cursor_.column = oldEnd.column;
+            shownAt_ = kNowhere;
         }
         return out + placeCursor();
     }
+    const Cell from = layoutUpTo(glyph);
     if (from.row < topRow()) return drawAfresh();
     moveToCell(from, out);
     out += sequence::kEraseBelow;
@@ -430,9 +453,10 @@ std::string LineEditor::drawFrom(std::size_t glyph, Cell oldEnd) {
 }
 
 // The prompt and the line written again whole: from the screen's top when the prompt's row scrolled off,
-// on a new row without escapes.
+// without escapes on a new row below all that was written.
 std::string LineEditor::drawAfresh() {
-    std::string out = escapes_ ? std::string(sequence::kCursorHome) + std::string(sequence::kEraseBelow) : "\n";
+    std::string out = escapes_ ? std::string(sequence::kCursorHome) + std::string(sequence::kEraseBelow)
+                               : std::string(static_cast<std::size_t>(lowestRow_ - cursor_.row + 1), '\n');
     cursor_ = Cell{};
     lowestRow_ = 0;
     out += write(0, glyphCount());

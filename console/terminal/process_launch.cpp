@@ -13,10 +13,12 @@
 #include <csignal>
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 
 #include "console/hex_digit.h"
 #include "console/terminal/exec_arguments.h"
 #include "console/terminal/fd_io.h"
+#include "console/terminal/unique_fd.h"
 
 extern char** environ;
 
@@ -24,6 +26,8 @@ namespace quorvale::terminal {
 namespace {
 
 constexpr int kHelperWatchStepMs = 5;
+// How often a wait for a job that runs in the background (after bg) looks whether fg brought it back.
+constexpr int kBackgroundCheckMs = 100;
 
 bool isSet(const char* name) {
     const char* value = std::getenv(name);
@@ -37,32 +41,21 @@ std::string executablePath() {
     return std::string(path, static_cast<std::size_t>(length));
 }
 
-bool setCloseOnExec(int fd) { return fcntl(fd, F_SETFD, FD_CLOEXEC) == 0; }
+// A forked child and the end of its report pipe this side keeps: the reading end in the parent, the writing
+// end in the child. Both ends close by themselves at a working exec. pid -1, with nothing left open, when
+// the pipe or the fork fails.
+struct ForkedWithReport {
+    pid_t pid = -1;
+    UniqueFd report;
+};
 
-void closePipe(const int ends[2]) {
-    close(ends[0]);
-    close(ends[1]);
-}
-
-// The pipe through which a child reports a failed exec; both ends close by themselves at a working exec.
-bool openReportPipe(int ends[2]) {
-    if (pipe(ends) != 0) return false;
-    if (setCloseOnExec(ends[0]) && setCloseOnExec(ends[1])) return true;
-    closePipe(ends);
-    return false;
-}
-
-// Forks with a report pipe: the child gets 0 and keeps the writing end, report[1]; the parent gets the
-// child's pid and keeps the reading end, report[0]; -1, with nothing left open, when either fails.
-pid_t forkWithReport(int report[2]) {
-    if (!openReportPipe(report)) return -1;
+ForkedWithReport forkWithReport() {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) return {};
+    PipeEnds pipe{UniqueFd(ends[0]), UniqueFd(ends[1])};
     const pid_t child = fork();
-    if (child < 0) {
-        closePipe(report);
-        return -1;
-    }
-    close(child == 0 ? report[0] : report[1]);
-    return child;
+    if (child < 0) return {};
+    return {child, child == 0 ? std::move(pipe.write) : std::move(pipe.read)};
 }
 
 void waitForChild(pid_t child) {
@@ -72,30 +65,27 @@ void waitForChild(pid_t child) {
 }
 
 // In a child whose exec failed: errno through the pipe, and out.
-[[noreturn]] void reportExecFailure(int reportFd) {
+[[noreturn]] void reportExecFailure(const UniqueFd& report) {
     const int error = errno;
-    writeOnce(reportFd, &error, sizeof error);
+    writeOnce(report.get(), &error, sizeof error);
     _exit(127);
 }
 
 // In the grandchild: standard streams to /dev/null, then the helper. Reports errno through the pipe.
-[[noreturn]] void execHelper(char* const* argv, int reportFd) {
-    const int devNull = open("/dev/null", O_RDWR);
-    if (devNull >= 0) {
-        dup2(devNull, STDIN_FILENO);
-        dup2(devNull, STDOUT_FILENO);
-        dup2(devNull, STDERR_FILENO);
-        if (devNull > STDERR_FILENO) close(devNull);
+// The standard descriptors are held open from the start, so /dev/null lands above them and closes at the exec.
+[[noreturn]] void execHelper(char* const* argv, const UniqueFd& report) {
+    const UniqueFd devNull(open("/dev/null", O_RDWR | O_CLOEXEC));
+    if (devNull) {
+        for (int standard : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) dup2(devNull.get(), standard);
     }
     execvp(argv[0], argv);
-    reportExecFailure(reportFd);
+    reportExecFailure(report);
 }
 
 // Waits for the pipe to close (the exec worked) or to carry the child's errno; true when it worked.
-bool execReported(int reportFd, int* error = nullptr) {
+bool execReported(UniqueFd report, int* error = nullptr) {
     int reported = 0;
-    const std::size_t got = readSome(reportFd, reinterpret_cast<char*>(&reported), sizeof reported);
-    close(reportFd);
+    const std::size_t got = readSome(report.get(), reinterpret_cast<char*>(&reported), sizeof reported);
     if (error != nullptr) *error = reported;
     return got == 0;
 }
@@ -192,57 +182,125 @@ void giveTerminalTo(pid_t group) {
     sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
-bool holdsTerminalForeground() { return isatty(STDIN_FILENO) == 1 && tcgetpgrp(STDIN_FILENO) == getpgrp(); }
+bool foregroundIs(pid_t group) { return tcgetpgrp(STDIN_FILENO) == group; }
 
-// Waits for the job until it ends. When it stops (Ctrl+Z in it), this process's own job stops as well,
-// as the user's shell expects of the job it started; once continued, the program gets the terminal back
-// and goes on.
+bool holdsTerminalForeground() { return isatty(STDIN_FILENO) == 1 && foregroundIs(getpgrp()); }
+
+void noteChildChanged(int) {}
+
+// While a job is waited for: SIGCHLD (the job stopped or ended) and SIGCONT (this process continued) held
+// off but for the moments the wait sleeps, so that neither goes unnoticed between a look and the sleep.
+class JobSignals {
+public:
+    JobSignals() {
+        struct sigaction note {};
+        note.sa_handler = noteChildChanged;
+        sigemptyset(&note.sa_mask);
+        note.sa_flags = SA_RESTART;
+        sigaction(SIGCHLD, &note, &previousChild_);
+        sigset_t held;
+        sigemptyset(&held);
+        sigaddset(&held, SIGCHLD);
+        sigaddset(&held, SIGCONT);
+        sigprocmask(SIG_BLOCK, &held, &before_);
+    }
+    ~JobSignals() {
+        sigprocmask(SIG_SETMASK, &before_, nullptr);
+        sigaction(SIGCHLD, &previousChild_, nullptr);
+    }
+    JobSignals(const JobSignals&) = delete;
+    JobSignals& operator=(const JobSignals&) = delete;
+
+    // Sleeps until a signal's handler has run, or up to timeoutMs (-1: without limit).
+    void sleep(int timeoutMs) const {
+        sigset_t open = before_;
+        sigdelset(&open, SIGCHLD);
+        sigdelset(&open, SIGCONT);
+        const timespec timeout{timeoutMs / 1000, (timeoutMs % 1000) * 1000000L};
+        ppoll(nullptr, 0, timeoutMs < 0 ? nullptr : &timeout, &open);
+    }
+
+private:
+    struct sigaction previousChild_ {};
+    sigset_t before_{};
+};
+
+// The job stopped: this process's job stops as well, by a stop of the same kind (a read from the
+// background shows as such), as the user's shell expects of the job it started. The terminal is taken back
+// first when the job held it. Once continued, the job gets the terminal when this process holds it (fg) and
+// goes on; after bg it goes on in the background and stops again at its next read of the terminal.
+void stopAlongWith(pid_t job, int stopSignal, const JobSignals& signals) {
+    const bool readFromBackground = stopSignal == SIGTTIN || stopSignal == SIGTTOU;
+    if (readFromBackground) {
+        // The keys of the user's fg may be what woke the job's read: a moment for the shell to bring this job
+        // to the foreground, so that it does not stop just as the shell takes it for running.
+        signals.sleep(kBackgroundCheckMs);
+        if (!foregroundIs(getpgrp())) kill(0, stopSignal);
+    } else {
+        if (foregroundIs(job)) giveTerminalTo(getpgrp());
+        kill(0, SIGTSTP);
+    }
+    if (foregroundIs(getpgrp())) giveTerminalTo(job);
+    kill(-job, SIGCONT);
+}
+
+// Waits for the job until it ends. The terminal's foreground is given or taken only while this process's
+// group holds it or the job does: after bg the user's shell keeps it.
 void waitForJob(pid_t job) {
+    const JobSignals signals;
     for (;;) {
         int status = 0;
-        const pid_t changed = waitpid(job, &status, WUNTRACED);
+        const pid_t changed = waitpid(job, &status, WUNTRACED | WNOHANG);
         if (changed < 0 && errno == EINTR) continue;
-        if (changed < 0 || !WIFSTOPPED(status)) return;
-        giveTerminalTo(getpgrp());
-        kill(0, SIGTSTP);
-        if (holdsTerminalForeground()) giveTerminalTo(job);
-        kill(-job, SIGCONT);
+        if (changed < 0 || (changed == job && !WIFSTOPPED(status))) return;
+        if (changed == job) {
+            stopAlongWith(job, WSTOPSIG(status), signals);
+            continue;
+        }
+        // Brought to the foreground (fg) while the job went on in the background: it gets the terminal
+        // again, and goes on if it stopped at a read meanwhile.
+        if (foregroundIs(getpgrp())) {
+            giveTerminalTo(job);
+            kill(-job, SIGCONT);
+        }
+        // The user's shell sends no signal when it brings a job that runs in the background to the
+        // foreground: while the terminal is neither the job's nor this process's, it is looked at now and then.
+        signals.sleep(foregroundIs(job) ? -1 : kBackgroundCheckMs);
     }
 }
 
 // Runs the program in a process group of its own that holds the terminal's foreground.
 bool runInOwnForegroundGroup(char* const* arguments, char* const* variables) {
-    int report[2];
-    const pid_t child = forkWithReport(report);
-    if (child < 0) return false;
-    if (child == 0) {
+    ForkedWithReport child = forkWithReport();
+    if (child.pid < 0) return false;
+    if (child.pid == 0) {
         // Both sides set the group and the foreground, so the program never runs without them.
         setpgid(0, 0);
         giveTerminalTo(getpid());
         execve(arguments[0], arguments, variables);
-        reportExecFailure(report[1]);
+        reportExecFailure(child.report);
     }
-    setpgid(child, child);
-    giveTerminalTo(child);
-    const bool started = execReported(report[0]);
-    waitForJob(child);
-    giveTerminalTo(getpgrp());
+    setpgid(child.pid, child.pid);
+    giveTerminalTo(child.pid);
+    const bool started = execReported(std::move(child.report));
+    waitForJob(child.pid);
+    // Taken back only from the job: after bg the terminal stays with the user's shell.
+    if (foregroundIs(child.pid)) giveTerminalTo(getpgrp());
     return started;
 }
 
 // Runs the program in this process group, which keeps the terminal; Ctrl+C and Ctrl+\ are ignored here.
 bool runInThisGroup(char* const* arguments, char* const* variables) {
     ForegroundSignals signals;
-    int report[2];
-    const pid_t child = forkWithReport(report);
-    if (child < 0) return false;
-    if (child == 0) {
+    ForkedWithReport child = forkWithReport();
+    if (child.pid < 0) return false;
+    if (child.pid == 0) {
         signals.restore();
         execve(arguments[0], arguments, variables);
-        reportExecFailure(report[1]);
+        reportExecFailure(child.report);
     }
-    const bool started = execReported(report[0]);
-    waitForChild(child);
+    const bool started = execReported(std::move(child.report));
+    waitForChild(child.pid);
     return started;
 }
 
@@ -275,31 +333,29 @@ HelperOutcome startDetached(const std::vector<std::string>& argv) {
     std::vector<std::string> helperWords = argv;
     const std::vector<char*> arguments = pointersTo(helperWords);
 
-    int report[2];
-    const pid_t child = forkWithReport(report);
-    if (child < 0) return {HelperOutcome::Kind::CannotRun, errno};
-    if (child == 0) {
+    ForkedWithReport child = forkWithReport();
+    if (child.pid < 0) return {HelperOutcome::Kind::CannotRun, errno};
+    if (child.pid == 0) {
         // The middle child: a session of its own (Ctrl-C here does not reach the helper), then the helper
         // as its own child, watched for a moment; then out, so a helper still running is adopted by init
         // and never becomes our zombie.
         setsid();
-        int execReport[2];
-        const pid_t helper = forkWithReport(execReport);
-        if (helper == 0) execHelper(arguments.data(), execReport[1]);
+        ForkedWithReport helper = forkWithReport();
+        if (helper.pid == 0) execHelper(arguments.data(), helper.report);
         HelperOutcome outcome{HelperOutcome::Kind::CannotRun, errno};
-        if (helper > 0) {
+        if (helper.pid > 0) {
             int error = 0;
-            outcome = execReported(execReport[0], &error) ? watchHelper(helper)
-                                                          : HelperOutcome{HelperOutcome::Kind::CannotRun, error};
+            outcome = execReported(std::move(helper.report), &error)
+                          ? watchHelper(helper.pid)
+                          : HelperOutcome{HelperOutcome::Kind::CannotRun, error};
         }
         const int words[2] = {static_cast<int>(outcome.kind), outcome.number};
-        writeOnce(report[1], words, sizeof words);
+        writeOnce(child.report.get(), words, sizeof words);
         _exit(0);
     }
-    waitForChild(child);
+    waitForChild(child.pid);
     int words[2] = {static_cast<int>(HelperOutcome::Kind::CannotRun), 0};
-    const std::size_t got = readSome(report[0], reinterpret_cast<char*>(words), sizeof words);
-    close(report[0]);
+    const std::size_t got = readSome(child.report.get(), reinterpret_cast<char*>(words), sizeof words);
     if (got != sizeof words) return {HelperOutcome::Kind::CannotRun, 0};
     return {static_cast<HelperOutcome::Kind>(words[0]), words[1]};
 }

@@ -60,6 +60,9 @@ void resizeOnSignal(int) {
 // Ctrl+Z (or a read or mode change from the background): the terminal back as at exit when this program
 // holds it, then the stop itself by the default action. Async-signal-safe: sigaction, sigprocmask, raise.
 void stopOnSignal(int signal) {
+    // A read or mode change from the background that finds the program brought to the foreground meanwhile
+    // is done again once the handler returns, and now goes through: nothing to stop for.
+    if ((signal == SIGTTIN || signal == SIGTTOU) && inTerminalForeground()) return;
     const int savedErrno = errno;
     if (putTerminalBackForStop()) events.restoredForStop = 1;
     struct sigaction stop {};

@@ -173,6 +173,8 @@ void putScreenStateBack() {
     if (state.screenFd >= 0 && state.screenChanged) writeAll(state.screenFd, state.resumeSequence);
 }
 
+bool inTerminalForeground() { return inForeground(); }
+
 bool putTerminalBackForStop() { return putTerminalBack(); }
 
 bool setModesAgainInForeground() {

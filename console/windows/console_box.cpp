@@ -17,25 +17,6 @@
 namespace quorvale {
 namespace {
 
-// The console screen, even when standard output goes to a pipe or a file; closed when done.
-class ConsoleScreen {
-public:
-    ConsoleScreen()
-        : handle_(CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, 0, nullptr)) {}
-    ~ConsoleScreen() {
-        if (valid()) CloseHandle(handle_);
-    }
-    ConsoleScreen(const ConsoleScreen&) = delete;
-    ConsoleScreen& operator=(const ConsoleScreen&) = delete;
-
-    bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-    HANDLE handle() const { return handle_; }
-
-private:
-    HANDLE handle_;
-};
-
 // Input events already waiting when the box appears: they belong to the next read, not to the box.
 std::vector<INPUT_RECORD> setAsideWaitingInput(HANDLE input) {
     DWORD waiting = 0;

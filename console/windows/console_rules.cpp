@@ -79,6 +79,20 @@ std::wstring pauseLine(std::wstring_view interpreter) {
     return L"\"" + std::wstring(interpreter) + L"\" /d /v:off /c pause";
 }
 
+std::string withCrLf(std::string_view gbk) {
+    std::string bytes;
+    bytes.reserve(gbk.size() + gbk.size() / 16);
+    for (const char c : gbk) {
+        if (c == '\n') bytes += '\r';
+        bytes += c;
+    }
+    return bytes;
+}
+
+bool readerWentAway(unsigned long error) {
+    return error == kErrorBrokenPipe || error == kErrorNoData || error == kErrorPipeNotConnected;
+}
+
 InterruptibleInput::InterruptibleInput(std::streambuf& below, std::function<bool()> interruptSeen,
                                        std::function<void()> onInterrupt, std::function<void()> onInput)
     : below_(below),

@@ -1,7 +1,7 @@
-// Windows console backend: text to the console as UTF-16 (GBK bytes unchanged to a pipe or a file); cls, title
-// and color through the console itself, pause and start through the command interpreter with AutoRun off;
-// waits paced on a high-resolution timer; message boxes through the wide call or, where no window can be seen,
-// drawn in the console.
+// Windows console backend: text to the console as UTF-16 (GBK bytes unchanged to a pipe or a file, and to the
+// console or stderr once stdout is lost); cls, title and color through the console itself, pause through the
+// command interpreter with AutoRun off, start without it; waits paced on a high-resolution timer; message
+// boxes through the wide call or, where no window can be seen, drawn in the console.
 #include <windows.h>
 // after windows.h, which they need
 #include <objbase.h>
@@ -43,6 +43,8 @@ static_assert(box::kIconError == MB_ICONERROR && box::kIconQuestion == MB_ICONQU
 static_assert(box::kButtonMask == MB_TYPEMASK && box::kIconMask == MB_ICONMASK);
 static_assert(box::kAnswerOk == IDOK && box::kAnswerCancel == IDCANCEL);
 static_assert(kWindowStationVisible == WSF_VISIBLE);
+static_assert(kErrorBrokenPipe == ERROR_BROKEN_PIPE && kErrorNoData == ERROR_NO_DATA &&
+              kErrorPipeNotConnected == ERROR_PIPE_NOT_CONNECTED);
 static_assert(kErrorFileNotFound == ERROR_FILE_NOT_FOUND && kErrorPathNotFound == ERROR_PATH_NOT_FOUND &&
               kErrorNoAssociation == ERROR_NO_ASSOCIATION);
 
@@ -269,12 +271,30 @@ private:
     bool periodRaised_ = false;
 };
 
+// "写入失败" and the system's reason, for a program whose output could not be written.
+constexpr std::string_view kWriteFailed = "写入失败";
+
+// A lost stdout ends the program with status 1: quietly when its reader went away (as a closed pipe ends a
+// program on Linux), else with a line on stderr that names the failure in the system's words.
+class EndAfterLostOutput final : public FinalStep {
+public:
+    explicit EndAfterLostOutput(DWORD error) : error_(error) {}
+
+    int run(const char* programName, int) override {
+        if (!readerWentAway(error_)) {
+            writeToStderr(std::string(programName) + ": " + std::string(kWriteFailed) + ": " + systemMessage(error_));
+        }
+        return 1;
+    }
+
+private:
+    DWORD error_;
+};
+
 class WindowsConsole : public PlatformConsole, private CommandActions {
 public:
     explicit WindowsConsole(SuitePrograms suitePrograms)
         : suitePrograms_(std::move(suitePrograms)),
-          output_(GetStdHandle(STD_OUTPUT_HANDLE)),
-          outputIsConsole_(isConsole(STD_OUTPUT_HANDLE)),
           inputIsConsole_(isConsole(STD_INPUT_HANDLE)),
           windowsShown_(windowStationVisible()),
           input_(
@@ -294,8 +314,7 @@ public:
     }
 
     ~WindowsConsole() override {
-        if (outputIsConsole_) writeToConsole(output_, wide_.finish());
-        std::fflush(stdout);
+        output_.finish();
         // In a window of its own the last lines would vanish with it at once: they stay until a key.
         if (waitForKeyBeforeClosing(input_.ended(), inputIsConsole_, consoleProcessCount())) {
             runPause();
@@ -307,33 +326,30 @@ public:
     WindowsConsole(const WindowsConsole&) = delete;
     WindowsConsole& operator=(const WindowsConsole&) = delete;
 
+    std::unique_ptr<FinalStep> takeFinalStep() override {
+        if (output_.lostBy() == 0) return nullptr;
+        return std::make_unique<EndAfterLostOutput>(output_.lostBy());
+    }
+
     // A console gets UTF-16, so the text shows right whatever the ANSI code page and the C runtime's
     // narrow output do with it; a pipe or a file gets the GBK bytes.
     void write(std::string_view gbk) override {
-        if (outputIsConsole_) {
-            writeToConsole(output_, wide_.convert(gbk));
-        } else {
-            std::fwrite(gbk.data(), 1, gbk.size(), stdout);
-            std::fflush(stdout);
-        }
+        send(gbk);
         pace_.mark();
+        reportLostOutput();
     }
 
     std::istream& in() override { return in_; }
 
     void command(std::string_view line) override {
-        std::fflush(stdout);
         carryOut(line, *this);
         pace_.mark();
+        reportLostOutput();
     }
 
-    void sleep(int ms) override {
-        std::fflush(stdout);
-        pace_.sleep(ms);
-    }
+    void sleep(int ms) override { pace_.sleep(ms); }
 
     int box(std::string_view text, std::string_view caption, unsigned type) override {
-        std::fflush(stdout);
         const int answer = showBox(text, caption, type);
         pace_.mark();
         return answer;
@@ -355,11 +371,24 @@ public:
         } else if (saved.echoHidden.exchange(false)) {
             SetConsoleMode(input, saved.inputMode.load());
             // The Enter that ended the hidden line was not echoed either: move on to a new line for it.
-            write("\n");
+            send("\n");
         }
     }
 
 private:
+    // Text for stdout (or what stands in for it once stdout is lost).
+    void send(std::string_view gbk) {
+        if (!output_.deliver(gbk)) lostOutputToReport_ = true;
+    }
+
+    // The page learns of a lost stdout at its next write or command: the Shell then writes its code line,
+    // which reaches the console or stderr instead.
+    void reportLostOutput() {
+        if (!lostOutputToReport_) return;
+        lostOutputToReport_ = false;
+        throw OutputGone{};
+    }
+
     int showBox(std::string_view text, std::string_view caption, unsigned type) {
         if (windowsShown_) {
             const std::wstring wideText = wideFromGbk(text);
@@ -387,28 +416,29 @@ private:
     // does; a pipe or a file gets the form feed the interpreter writes there.
     void clearScreen() override {
         CONSOLE_SCREEN_BUFFER_INFO info{};
-        if (!outputIsConsole_ || !GetConsoleScreenBufferInfo(output_, &info)) {
-            std::fputc('\f', stdout);
-            std::fflush(stdout);
+        const HANDLE screen = output_.stdoutHandle();
+        if (!output_.stdoutIsConsole() || !GetConsoleScreenBufferInfo(screen, &info)) {
+            send("\f");
             return;
         }
         const DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
         DWORD done = 0;
-        FillConsoleOutputCharacterW(output_, L' ', cells, COORD{0, 0}, &done);
-        FillConsoleOutputAttribute(output_, info.wAttributes, cells, COORD{0, 0}, &done);
-        SetConsoleCursorPosition(output_, COORD{0, 0});
+        FillConsoleOutputCharacterW(screen, L' ', cells, COORD{0, 0}, &done);
+        FillConsoleOutputAttribute(screen, info.wAttributes, cells, COORD{0, 0}, &done);
+        SetConsoleCursorPosition(screen, COORD{0, 0});
     }
 
     // The colours of the whole screen buffer and of the text to come, as the interpreter's color sets them.
     void setColors(const ConsoleColors& colors) override {
         CONSOLE_SCREEN_BUFFER_INFO info{};
-        if (!outputIsConsole_ || !GetConsoleScreenBufferInfo(output_, &info)) return;
+        const HANDLE screen = output_.stdoutHandle();
+        if (!output_.stdoutIsConsole() || !GetConsoleScreenBufferInfo(screen, &info)) return;
         colors_ = colors;
         const auto attribute = static_cast<WORD>(((colors.background & 15) << 4) | (colors.text & 15));
         const DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
         DWORD done = 0;
-        FillConsoleOutputAttribute(output_, attribute, cells, COORD{0, 0}, &done);
-        SetConsoleTextAttribute(output_, attribute);
+        FillConsoleOutputAttribute(screen, attribute, cells, COORD{0, 0}, &done);
+        SetConsoleTextAttribute(screen, attribute);
     }
 
     void start(const std::string& targetGbk) override {
@@ -454,8 +484,8 @@ private:
     }
 
     const SuitePrograms suitePrograms_;  // what "start" runs from beside this program
-    HANDLE output_;
-    bool outputIsConsole_;
+    OutputRouter output_;
+    bool lostOutputToReport_ = false;  // stdout was lost by a write whose caller has not been told yet
     bool inputIsConsole_;
     bool windowsShown_;  // the window station is visible: message boxes and new console windows can be seen
     std::string title_;  // GBK, as last set; set again after a program ran in this console
@@ -464,7 +494,6 @@ private:
     PacedSleep pace_{clock_};  // every write, command, box and read marks where the next wait counts from
     InterruptibleInput input_;
     std::istream in_;
-    WideFromGbkPieces wide_;
 };
 
 }  // namespace

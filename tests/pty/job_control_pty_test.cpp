@@ -76,12 +76,13 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    void startBash(const Environment& environment = {}) {
+    // bash, or another interactive shell with job control (dash -i) given by its command line.
+    void startBash(const Environment& environment = {},
+                   const std::vector<std::string>& shell = {"/bin/bash", "--norc", "--noprofile", "-i"}) {
         Environment variables = environment;
         variables["PS1"] = "$ ";
         variables["HISTFILE"] = "/dev/null";
-        bash_ = std::make_unique<PtySession>(std::vector<std::string>{"/bin/bash", "--norc", "--noprofile", "-i"},
-                                             variables, dir_.string());
+        bash_ = std::make_unique<PtySession>(shell, variables, dir_.string());
         ASSERT_TRUE(bash_->waitFor("$ "));
     }
 
@@ -360,6 +361,56 @@ TEST_F(RunInPlace, CtrlZInTheProgramStopsTheJobAndFgGoesOnWithIt) {
     EXPECT_TRUE(waitAfterMark("status 0\r\n"));
     EXPECT_EQ(readFile(dir_ / "log"), "sibling\ngot hi\nback\n");
 }
+
+// The Guide run in place, stopped with Ctrl+Z and sent on with bg: the user's shell keeps the terminal and
+// runs what is typed there; one fg brings the Guide back in the foreground, its read going on.
+struct UserShellCase {
+    const char* name;
+    std::vector<std::string> command;
+};
+
+class BgWhileRunningInPlace : public RunInPlace, public ::testing::WithParamInterface<UserShellCase> {};
+
+TEST_P(BgWhileRunningInPlace, TheUsersShellKeepsTheTerminalAndOneFgBringsTheProgramBack) {
+    fs::remove(dir_ / "Quorvale");
+    fs::create_symlink(kGuide, dir_ / "Quorvale");
+    startBash({}, GetParam().command);
+    run("./probe start-then-go-on Quorvale.exe");
+    ASSERT_TRUE(waitAfterMark(utf8("2.中文")));
+    // The Guide's own group in the foreground, reading its keys.
+    const auto guideReads = [this](const termios& modes) {
+        const pid_t foreground = tcgetpgrp(bash_->terminal());
+        return probeReadsKeys(modes) && foreground != bash_->pid() && foreground != -1;
+    };
+    ASSERT_TRUE(bash_->waitForModes(guideReads)) << bash_->output();
+    const auto stopAndBg = [this] {
+        stopWithCtrlZ();
+        ASSERT_TRUE(waitAfterMark("$ "));
+        run("bg");
+        ASSERT_TRUE(waitAfterMark("$ "));
+    };
+    // fg at once, the Guide never having read in the background.
+    stopAndBg();
+    run("fg");
+    ASSERT_TRUE(bash_->waitForModes(guideReads)) << bash_->output();
+    // A command typed while the Guide waits in the background: the shell runs it and keeps the terminal.
+    stopAndBg();
+    run("echo typed at the shell");
+    EXPECT_TRUE(waitAfterMark("typed at the shell\r\n"));
+    EXPECT_TRUE(waitAfterMark("$ "));
+    EXPECT_EQ(tcgetpgrp(bash_->terminal()), bash_->pid());
+    run("fg");
+    ASSERT_TRUE(bash_->waitForModes(guideReads)) << bash_->output();
+    bash_->type("2\r");
+    EXPECT_TRUE(waitAfterMark(utf8("功能菜单")));
+    bash_->type("\x03");
+    EXPECT_TRUE(waitAfterMark("back\r\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(UserShells, BgWhileRunningInPlace,
+                         ::testing::Values(UserShellCase{"Bash", {"/bin/bash", "--norc", "--noprofile", "-i"}},
+                                           UserShellCase{"Dash", {"/bin/dash", "-i"}}),
+                         caseName<UserShellCase>);
 
 // Keys kept by the caller (typed during a wait, kept when a box appeared) reach the program that takes the
 // terminal over, before what is typed later: after a handover and when the caller goes on.

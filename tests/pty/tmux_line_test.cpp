@@ -171,6 +171,9 @@ const std::string kWoman = "\xf0\x9f\x91\xa9";   // 👩
 const std::string kGirl = "\xf0\x9f\x91\xa7";    // 👧
 const std::string kJoiner = "\xe2\x80\x8d";      // zero-width joiner
 const std::string kFamily = kMan + kJoiner + kWoman + kJoiner + kGirl;
+const std::string kFlag = "\xf0\x9f\x87\xa8\xf0\x9f\x87\xb3";  // 🇨🇳: two regional indicators
+const std::string kGrin = "\xf0\x9f\x98\x80";                  // 😀
+const std::string kSkinTone = "\xf0\x9f\x8f\xbd";              // medium skin tone
 
 TEST(TmuxLineEditing, WideCharacterThatWrapsAtTheRowEndIsErasedWithoutTrace) {
     TmuxPane pane(60);
@@ -317,6 +320,10 @@ TEST(TmuxLineEditing, JoinedEmojiThenTextThenCtrlU) {
         ASSERT_TRUE(showsLine(pane, kMan + kWoman + kGirl + "ABCDEFGH"));
         pane.press("C-u");
         EXPECT_TRUE(showsRows(pane, {kPrompt}, false));
+        // A flag shows as its two letters, a skin tone after an emoji is not written.
+        pane.type(kFlag + kGrin + kSkinTone + "Z");
+        EXPECT_TRUE(showsLine(pane, "CN" + kGrin + "Z"));
+        pane.press("C-u");
         pane.type(kFamily + "A");
         pane.press("BSpace");
         EXPECT_TRUE(showsLine(pane, kMan + kWoman + kGirl));

@@ -22,7 +22,7 @@ public:
 
 class PlatformConsole : public Console {
 public:
-    // The step left to take after this console is gone; null for none (the Windows console never leaves one).
+    // The step left to take after this console is gone; null for none.
     virtual std::unique_ptr<FinalStep> takeFinalStep() { return nullptr; }
 };
 

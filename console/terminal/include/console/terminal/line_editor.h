@@ -34,10 +34,12 @@ struct LineScreen {
 // input; every other control key and escape sequence is ignored. A hidden line (a password) edits the same
 // and shows nothing but the line end, and recalls nothing.
 //
-// What is shown is always what writing the prompt and the line afresh would show, with two exceptions
-// that keep the terminal's cursor where the editor counts it: C1 controls, U+2028 and U+2029 show as "?",
-// and the joiners whose effect terminals disagree on (the zero-width joiner, the emoji and text
-// variation selectors) are kept in the line but not written, so a joined emoji shows as its parts.
+// What is shown is always what writing the prompt and the line afresh would show, with exceptions that
+// keep the terminal's cursor where the editor counts it whatever the terminal: C1 controls, U+2028 and
+// U+2029 show as "?"; what terminals join or widen each in their own way is kept in the line but shown
+// plainly: the zero-width joiner, the emoji and text variation selectors and a skin tone after a character
+// are not written (a joined emoji shows as its parts), and a regional indicator shows as its letter (a
+// flag as its two letters).
 //
 // The editor keeps where each character stands on the screen (rows wrap at the terminal's width, a wide
 // character that does not fit at a row's end goes to the next row) and where the cursor is. Rows that
@@ -98,13 +100,13 @@ private:
     std::string recall(int step);
 
     std::string write(std::size_t fromGlyph, std::size_t toGlyph);
-    bool backspacesReach(Cell target) const;
+    std::string writeWithMarks(std::size_t fromGlyph, std::size_t toGlyph);
+    bool reachWithoutEscapes(std::size_t glyph, std::string& out);
     bool moveToCell(Cell target, std::string& out);
     std::string moveTo(std::size_t glyph);
     std::string drawFrom(std::size_t glyph, Cell oldEnd);
     std::string drawAfresh();
     std::string placeCursor();
-    std::string backspaces(Cell to);
 
     bool hidden_;
     bool takesEscapes_;

@@ -32,6 +32,8 @@ void setResumeSequence(std::string sequence);
 void putScreenStateBack();
 
 // For the stop and continue handlers; async-signal-safe.
+// Whether this program's process group holds the terminal's foreground.
+bool inTerminalForeground();
 // When this program holds the terminal's foreground: puts the terminal back as at exit, without ever
 // waiting on it, and returns true.
 bool putTerminalBackForStop();

@@ -70,6 +70,20 @@ StartFailure startFailureOf(unsigned long error);
 // off ("/d"), delayed expansion off ("/v:off") whatever the user's settings say.
 std::wstring pauseLine(std::wstring_view interpreter);
 
+// The bytes a pipe or a file gets for GBK text: each line feed as CR LF, as the C runtime's text mode writes
+// them (a GBK trail byte is never a line feed).
+std::string withCrLf(std::string_view gbk);
+
+// The platform's errors of a write whose reader went away (a closed pipe), told from the other failures:
+// the pipe ended, being closed, or with nobody at its other end (as wine reports a closed Unix pipe).
+constexpr unsigned long kErrorBrokenPipe = 109;
+constexpr unsigned long kErrorNoData = 232;
+constexpr unsigned long kErrorPipeNotConnected = 233;
+
+// Whether the write failed because its reader went away: the end is then as quiet as a closed pipe's on
+// Linux. Any other failure (a full disk, a device error) is named on stderr.
+bool readerWentAway(unsigned long error);
+
 // Standard input that tells Ctrl+C from end of input. When the stream below ends, interruptSeen says
 // whether Ctrl+C ended the read (asked once per end); then onInterrupt runs (on Windows it ends the program)
 // instead of the end being reported. onInput runs whenever the stream below gives a character
