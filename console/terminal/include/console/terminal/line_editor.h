@@ -44,8 +44,9 @@ struct LineScreen {
 // The editor keeps where each character stands on the screen (rows wrap at the terminal's width, a wide
 // character that does not fit at a row's end goes to the next row) and where the cursor is. Rows that
 // scrolled off the top are not reached for: an edit there draws the prompt and the line afresh from the
-// screen's top. A screen without escapes (a dumb terminal) or of unknown size gets no cursor movement but
-// backspaces; an edit it cannot reach that way writes the prompt and the line afresh on a new row.
+// screen's top, and a cursor sent there stops at the top row. A screen without escapes (a dumb terminal) or
+// of unknown size gets no cursor movement but backspaces and carriage returns; an edit on a row above the
+// cursor's writes the prompt and the line afresh on a new row.
 class LineEditor {
 public:
     enum class State { Editing, LineDone, InputEnded };
