@@ -178,7 +178,8 @@ void giveTerminalTo(pid_t group) {
     sigaddset(&ttou, SIGTTOU);
     sigset_t before;
     sigprocmask(SIG_BLOCK, &ttou, &before);
-    tcsetpgrp(STDIN_FILENO, group);
+    // Refused only when the terminal is gone or the group has ended: nobody is left to give it to then.
+    static_cast<void>(tcsetpgrp(STDIN_FILENO, group));
     sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
@@ -275,12 +276,13 @@ bool runInOwnForegroundGroup(char* const* arguments, char* const* variables) {
     if (child.pid < 0) return false;
     if (child.pid == 0) {
         // Both sides set the group and the foreground, so the program never runs without them.
-        setpgid(0, 0);
+        static_cast<void>(setpgid(0, 0));  // cannot fail for a child that is not a group leader yet
         giveTerminalTo(getpid());
         execve(arguments[0], arguments, variables);
         reportExecFailure(child.report);
     }
-    setpgid(child.pid, child.pid);
+    // Refused once the child has run its program: it has set its group itself by then.
+    static_cast<void>(setpgid(child.pid, child.pid));
     giveTerminalTo(child.pid);
     const bool started = execReported(std::move(child.report));
     waitForJob(child.pid);

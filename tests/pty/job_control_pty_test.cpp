@@ -10,6 +10,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../text_match.h"
@@ -423,6 +424,51 @@ INSTANTIATE_TEST_SUITE_P(UserShells, BgWhileRunningInPlace,
                          ::testing::Values(UserShellCase{"Bash", {"/bin/bash", "--norc", "--noprofile", "-i"}},
                                            UserShellCase{"Dash", {"/bin/dash", "-i"}}),
                          caseName<UserShellCase>);
+
+// The Shell at its prompt runs the Guide (N) or the Story (P, A) in place; Ctrl+Z, bg: bash keeps the
+// terminal and runs what is typed; one fg gives the terminal to the program run in place, whose keys then
+// work; ended with Ctrl+C, it leaves the Shell at its prompt.
+struct InPlaceCase {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> keysThenShown;  // from the Shell's prompt to the program
+};
+
+class ShellRunsInPlace : public InteractiveBash, public ::testing::WithParamInterface<InPlaceCase> {};
+
+TEST_P(ShellRunsInPlace, BgLeavesTheTerminalToTheUsersShellAndOneFgBringsTheProgramBack) {
+    startBash();
+    runShellPastWelcome("'" + kShell + "'");
+    ASSERT_TRUE(waitAfterMark(kShellPrompt, kShellMs));
+    const pid_t shellGroup = tcgetpgrp(bash_->terminal());
+    for (const auto& [keys, shown] : GetParam().keysThenShown) {
+        mark();
+        bash_->type(keys);
+        ASSERT_TRUE(waitAfterMark(shown, kShellMs));
+    }
+    const auto programHasTheTerminal = [&](const termios& modes) {
+        const pid_t foreground = tcgetpgrp(bash_->terminal());
+        return probeReadsKeys(modes) && foreground != bash_->pid() && foreground != shellGroup && foreground != -1;
+    };
+    ASSERT_TRUE(bash_->waitForModes(programHasTheTerminal));
+    stopWithCtrlZ();
+    ASSERT_TRUE(waitAfterMark("$ "));
+    run("bg");
+    ASSERT_TRUE(waitAfterMark("$ "));
+    run("echo typed at the shell");
+    EXPECT_TRUE(waitAfterMark("typed at the shell\r\n"));
+    EXPECT_EQ(tcgetpgrp(bash_->terminal()), bash_->pid());
+    run("fg");
+    EXPECT_TRUE(bash_->waitForModes(programHasTheTerminal, kShellMs)) << bash_->output();
+    bash_->type("\x03");
+    EXPECT_TRUE(waitAfterMark(kShellPrompt, kShellMs));
+    bash_->type("\x04");
+    EXPECT_TRUE(waitAfterMark(kCodeLine));
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, ShellRunsInPlace,
+                         ::testing::Values(InPlaceCase{"Guide", {{"N\r", utf8("2.中文")}}},
+                                           InPlaceCase{"Story", {{"P\r", "A.Game Center"}, {"A\r", kClearForStart}}}),
+                         caseName<InPlaceCase>);
 
 // Keys kept by the caller (typed during a wait, kept when a box appeared) reach the program that takes the
 // terminal over, before what is typed later: after a handover and when the caller goes on.
