@@ -34,6 +34,7 @@ using quorvale::testing::utf8;
 const std::string kProbe = utf8(QUORVALE_PROBE_PATH);
 const std::string kLauncher = utf8(QUORVALE_LAUNCHER_PATH);
 const std::string kGuide = utf8(QUORVALE_GUIDE_PATH);
+const std::string kShell = utf8(QUORVALE_SHELL_PATH);
 
 // What the terminal shows of the reset at the end: terminal colours, cursor shown.
 const std::string kResetScreen = "\033[0m\033[?25h";
@@ -253,6 +254,38 @@ INSTANTIATE_TEST_SUITE_P(
                       SignalCase{"StackFault", SIGSTKFLT, false}, SignalCase{"FirstRealTime", SIGRTMIN, false},
                       SignalCase{"LastRealTime", SIGRTMAX, false}),
     caseName<SignalCase>);
+
+// The Shell with its colours set (H, A, A: day mode): a signal that ends it puts the terminal back
+// first, then ends it as the signal does.
+class ShellEndedBySignal : public ::testing::TestWithParam<SignalCase> {};
+
+TEST_P(ShellEndedBySignal, PutsTheTerminalBackThenEndsBySignal) {
+    constexpr int kShellMs = 30000;  // the opening plays in real time
+    const std::string prompt = utf8("我下一步要(填入指令):");
+    PtySession shell({kShell});
+    shell.type("B\rTom 1 2 0 0 5 1 1 0 1\r");
+    ASSERT_TRUE(shell.waitFor(kOkButton, kShellMs));
+    shell.type("\r");
+    ASSERT_TRUE(shell.waitFor(prompt, kShellMs));
+    shell.type("H\r");
+    ASSERT_TRUE(shell.waitFor(utf8("常规选项"), kShellMs));
+    shell.type("A\r");
+    ASSERT_TRUE(shell.waitFor(utf8("白日模式"), kShellMs));
+    const std::size_t chosen = shell.output().size();
+    shell.type("A\r");
+    ASSERT_TRUE(shell.waitFor("\033[30;47m", kShellMs, chosen));
+    kill(shell.pid(), GetParam().signal);
+    const int status = shell.waitExit();
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), GetParam().signal);
+    expectModesRestored(shell);
+    EXPECT_TRUE(hasText(shell.output(), kResetScreen + kPopTitle, chosen));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, ShellEndedBySignal,
+                         ::testing::Values(SignalCase{"User1", SIGUSR1, false}, SignalCase{"Alarm", SIGALRM, false},
+                                           SignalCase{"RealTime", SIGRTMIN + 1, false}),
+                         caseName<SignalCase>);
 
 // The system call the process is blocked in (its number, from /proc), or -1 when it is not in one.
 long blockedInSystemCall(pid_t pid) {
