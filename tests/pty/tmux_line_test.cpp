@@ -394,42 +394,70 @@ int rowsWith(const std::vector<std::string>& rows, const std::string& text) {
                                           [&](const std::string& row) { return row.find(text) != std::string::npos; }));
 }
 
-// Ctrl+Z at a box under an interactive bash: the box stays, and bash's report of the stop starts below its
-// bottom row; after fg there is one box, drawn where the first one stood, and it answers.
-TEST(TmuxBox, StopLeavesTheBoxAboveTheShellsLinesAndFgDrawsItInPlace) {
-    TmuxPane pane(80, 24, TmuxPane::Command{"env PS1='$ ' HISTFILE=/dev/null bash --norc --noprofile -i"});
-    ASSERT_TRUE(waitForScreen(pane, false, "the prompt\n",
-                              [](const std::vector<std::string>& rows) { return rowWith(rows, "$") == 0; }));
-    pane.type(shellWord(kProbe) + " box-then-read okcancel");
-    pane.press("Enter");
-    const std::string caption = utf8("标题");
-    const std::string buttons = utf8("[确定] [取消]");
-    int top = -1;
-    ASSERT_TRUE(waitForScreen(pane, false, "the box\n", [&](const std::vector<std::string>& rows) {
-        top = rowWith(rows, caption);
-        return top >= 0 && rowWith(rows, buttons) == top + 5 && static_cast<int>(rows.size()) > top + 6 &&
-               rows[static_cast<std::size_t>(top + 6)].rfind("+--", 0) == 0;
-    }));
-    const int bottom = top + 6;
-    pane.press("C-z");
-    EXPECT_TRUE(
-        waitForScreen(pane, false, "the box, then bash's report below it\n", [&](const std::vector<std::string>& rows) {
-            return rowWith(rows, caption) == top && rowWith(rows, "Stopped") > bottom &&
-                   rows[static_cast<std::size_t>(bottom)].rfind("+--", 0) == 0;
+// A pane with an interactive bash that has run the probe's OK/Cancel box (then a read) with this command
+// line's tail; the row of the box's caption, its bottom border six rows below.
+class TmuxBoxUnderBash : public ::testing::Test {
+protected:
+    TmuxBoxUnderBash()
+        : pane_(80, 24, TmuxPane::Command{"env PS1='$ ' HISTFILE=/dev/null bash --norc --noprofile -i"}) {}
+
+    ::testing::AssertionResult showBox(const std::string& tail = "") {
+        const auto prompt = [](const std::vector<std::string>& rows) { return rowWith(rows, "$") == 0; };
+        if (::testing::AssertionResult shown = waitForScreen(pane_, false, "the prompt\n", prompt); !shown)
+            return shown;
+        pane_.type(shellWord(kProbe) + " box-then-read okcancel" + tail);
+        pane_.press("Enter");
+        return waitForScreen(pane_, false, "the box\n", [&](const std::vector<std::string>& rows) {
+            top_ = rowWith(rows, caption_);
+            return top_ >= 0 && rowWith(rows, buttons_) == top_ + 5 && static_cast<int>(rows.size()) > bottom() &&
+                   isBorder(rows, bottom());
+        });
+    }
+
+    int bottom() const { return top_ + 6; }
+    static bool isBorder(const std::vector<std::string>& rows, int row) {
+        return rows[static_cast<std::size_t>(row)].rfind("+--", 0) == 0;
+    }
+
+    TmuxPane pane_;
+    const std::string caption_ = utf8("标题");
+    const std::string buttons_ = utf8("[确定] [取消]");
+    int top_ = -1;
+};
+
+// Ctrl+Z at a box: the box stays, and bash's report of the stop starts below its bottom row; after fg there
+// is one box, drawn where the first one stood, and it answers.
+TEST_F(TmuxBoxUnderBash, StopLeavesTheBoxAboveTheShellsLinesAndFgDrawsItInPlace) {
+    ASSERT_TRUE(showBox());
+    pane_.press("C-z");
+    EXPECT_TRUE(waitForScreen(
+        pane_, false, "the box, then bash's report below it\n", [&](const std::vector<std::string>& rows) {
+            return rowWith(rows, caption_) == top_ && rowWith(rows, "Stopped") > bottom() && isBorder(rows, bottom());
         }));
-    pane.type("fg");
-    pane.press("Enter");
+    pane_.type("fg");
+    pane_.press("Enter");
     EXPECT_TRUE(
-        waitForScreen(pane, false, "one box where the first stood\n", [&](const std::vector<std::string>& rows) {
-            return rowsWith(rows, caption) == 1 && rowWith(rows, caption) == top && rowsWith(rows, buttons) == 1 &&
-                   rowWith(rows, buttons) == top + 5 && rowWith(rows, "Stopped") < 0;
+        waitForScreen(pane_, false, "one box where the first stood\n", [&](const std::vector<std::string>& rows) {
+            return rowsWith(rows, caption_) == 1 && rowWith(rows, caption_) == top_ && rowsWith(rows, buttons_) == 1 &&
+                   rowWith(rows, buttons_) == top_ + 5 && rowWith(rows, "Stopped") < 0;
         }));
-    pane.press("Enter");
-    pane.type("x");
-    pane.press("Enter");
-    EXPECT_TRUE(waitForScreen(pane, false, "the answer and the read\n", [](const std::vector<std::string>& rows) {
+    pane_.press("Enter");
+    pane_.type("x");
+    pane_.press("Enter");
+    EXPECT_TRUE(waitForScreen(pane_, false, "the answer and the read\n", [](const std::vector<std::string>& rows) {
         return rowWith(rows, "answer:OK") >= 0 && rowWith(rows, "hex:78") >= 0;
     }));
+}
+
+// Ctrl+C at a box whose program writes into a pipe: the box stays whole and bash's next prompt comes below it.
+TEST_F(TmuxBoxUnderBash, CtrlCLeavesTheBoxWholeAndThePromptBelowIt) {
+    ASSERT_TRUE(showBox(" | tee /dev/null"));
+    pane_.press("C-c");
+    EXPECT_TRUE(
+        waitForScreen(pane_, false, "the box, then the prompt below it\n", [&](const std::vector<std::string>& rows) {
+            std::vector<std::string> below(rows.begin() + bottom() + 1, rows.end());
+            return isBorder(rows, bottom()) && rowWith(below, "$") >= 0;
+        }));
 }
 
 }  // namespace
