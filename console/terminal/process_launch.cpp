@@ -242,7 +242,7 @@ void stopAlongWith(pid_t job, int stopSignal, const JobSignals& signals) {
         kill(0, SIGTSTP);
     }
     if (foregroundIs(getpgrp())) giveTerminalTo(job);
-    kill(-job, SIGCONT);
+    kill(-job, SIGCONT);  // fails only once the job has ended, which the wait then sees
 }
 
 // Waits for the job until it ends. The terminal's foreground is given or taken only while this process's

@@ -38,7 +38,9 @@ HelperOutcome startDetached(const std::vector<std::string>& argv);
 // Runs the program at path on this terminal, with the same standard streams and the typed-ahead keys
 // handed on, and waits for it. Where this process holds the terminal's foreground, the program runs as a
 // job-control shell runs a job: a process group of its own holds the foreground meanwhile, so Ctrl+C
-// and Ctrl+\ reach only it; a stop of it stops this process's job too, and fg goes on with it. Elsewhere
+// and Ctrl+\ reach only it; a stop of it stops this process's job too, and fg goes on with it. After bg
+// the user's shell keeps the terminal: the program goes on in the background until it reads the terminal,
+// and one fg gives it the terminal again. Elsewhere
 // it runs in this process group while this process ignores Ctrl+C and Ctrl+\.
 // False when it could not be started.
 bool runAsJob(const std::string& path, std::string_view typedAhead);
