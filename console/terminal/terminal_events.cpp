@@ -9,13 +9,12 @@
 #include <csignal>
 
 #include "console/terminal/fd_io.h"
+#include "console/terminal/signal_handlers.h"
 #include "console/terminal/terminal_modes.h"
 #include "console/terminal/unique_fd.h"
 
 namespace quorvale::terminal {
 namespace {
-
-constexpr int kStoppingSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
 
 // What the handlers tell normal code. Process-wide because a handler can reach nothing else. A handler
 // sets its flag before it writes the wake-up byte, so a wait that takes the byte away sees the flag.
@@ -82,18 +81,6 @@ void stopOnSignal(int signal) {
     errno = savedErrno;
 }
 
-// Installs the handler unless the caller chose to ignore the signal (nohup, a background job).
-void installUnlessIgnored(int signal, void (*handler)(int)) {
-    struct sigaction previous {};
-    if (sigaction(signal, nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN) return;
-    struct sigaction action {};
-    action.sa_handler = handler;
-    action.sa_flags = SA_RESTART;
-    sigemptyset(&action.sa_mask);
-    for (int stopping : kStoppingSignals) sigaddset(&action.sa_mask, stopping);
-    sigaction(signal, &action, nullptr);
-}
-
 void drainWake() {
     char bytes[16];
     while (events.wake.read && read(events.wake.read.get(), bytes, sizeof bytes) > 0) {
@@ -114,9 +101,9 @@ void installTerminalEvents() {
     events.installed = true;
     int ends[2];
     if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) == 0) events.wake = {UniqueFd(ends[0]), UniqueFd(ends[1])};
-    for (int stopping : kStoppingSignals) installUnlessIgnored(stopping, stopOnSignal);
-    installUnlessIgnored(SIGCONT, continueOnSignal);
-    installUnlessIgnored(SIGWINCH, resizeOnSignal);
+    for (const int stopping : kStoppingSignals) installUnlessIgnored(stopping, stopOnSignal, SA_RESTART);
+    installUnlessIgnored(SIGCONT, continueOnSignal, SA_RESTART);
+    installUnlessIgnored(SIGWINCH, resizeOnSignal, SA_RESTART);
 }
 
 TerminalWait waitForKeyOrEvent(int fd, int timeoutMs) {

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "console/terminal/fd_io.h"
+#include "console/terminal/signal_handlers.h"
 #include "console/terminal/terminal_sequences.h"
 
 namespace quorvale::terminal {
@@ -20,7 +21,6 @@ namespace {
 constexpr int kDeadlySignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP,   SIGABRT, SIGBUS,    SIGFPE,
                                   SIGUSR1, SIGSEGV, SIGUSR2, SIGPIPE, SIGALRM,   SIGTERM, SIGSTKFLT, SIGIO,
                                   SIGPWR,  SIGSYS,  SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF};
-constexpr int kStoppingSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
 
 // What the exit and signal handlers need. It is process-wide because a signal handler and an atexit
 // function can reach nothing else; the flags are sig_atomic_t so the handlers may read and set them, and
@@ -114,21 +114,9 @@ void endOnSignal(int signal) {
 
 void restoreAtExit() { restoreTerminal(); }
 
-// Installs the handler unless the caller chose to ignore the signal (nohup, a background job).
-void installUnlessIgnored(int signal) {
-    struct sigaction previous {};
-    if (sigaction(signal, nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN) return;
-    struct sigaction action {};
-    action.sa_handler = endOnSignal;
-    sigemptyset(&action.sa_mask);
-    // A stop in the middle would leave the terminal half put back.
-    for (int stopping : kStoppingSignals) sigaddset(&action.sa_mask, stopping);
-    sigaction(signal, &action, nullptr);
-}
-
 void installSignalHandlers() {
-    for (int signal : kDeadlySignals) installUnlessIgnored(signal);
-    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) installUnlessIgnored(signal);
+    for (int signal : kDeadlySignals) installUnlessIgnored(signal, endOnSignal, 0);
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) installUnlessIgnored(signal, endOnSignal, 0);
 }
 
 bool blockSigpipe(sigset_t& before) {
@@ -160,7 +148,8 @@ bool noteTitlePushed() {
 }
 
 void restoreTerminal() {
-    if (state.screenFd >= 0 && state.screenChanged) writeAll(state.screenFd, resetSequence());
+    // A terminal that refuses the reset (hung up, gone) shows nothing that it could put back.
+    if (state.screenFd >= 0 && state.screenChanged) static_cast<void>(writeAll(state.screenFd, resetSequence()));
     state.screenChanged = 0;
     state.titlePushed = 0;
     if (state.stdinIsTerminal && state.haveOriginal && state.modesChanged) {
@@ -180,7 +169,8 @@ void setLeaveSequence(std::string_view sequence) {
 void setResumeSequence(std::string sequence) { state.resumeSequence = std::move(sequence); }
 
 void putScreenStateBack() {
-    if (state.screenFd >= 0 && state.screenChanged) writeAll(state.screenFd, state.resumeSequence);
+    // Only the screen's looks are lost where the terminal refuses them; its text goes on to the output.
+    if (state.screenFd >= 0 && state.screenChanged) static_cast<void>(writeAll(state.screenFd, state.resumeSequence));
 }
 
 bool inTerminalForeground() { return inForeground(); }

@@ -15,7 +15,7 @@ using ReadCall = ssize_t (*)(int fd, void* buffer, std::size_t size);
 // Writes every byte as it is: retries after a signal (EINTR), finishes a short write, waits for a
 // descriptor someone left non-blocking. False when the descriptor refuses the rest, with errno telling why
 // (a pipe's reader gone, a full disk, a file grown past its limit, an I/O error).
-bool writeAll(int fd, std::string_view bytes, WriteCall call = nullptr);
+[[nodiscard]] bool writeAll(int fd, std::string_view bytes, WriteCall call = nullptr);
 
 // One write(2) and nothing else, for a signal handler or a forked child: async-signal-safe, and what
 // it could not write is lost, as nothing there could mend it.

@@ -23,7 +23,7 @@ public:
     // (an emoji on a GBK terminal) is "?". Nothing is converted on a UTF-8 terminal.
     std::string encode(std::string_view utf8);
     // Writes whole UTF-8 text to fd in the terminal's charset, as writeAll does (false when refused).
-    bool write(int fd, std::string_view utf8);
+    [[nodiscard]] bool write(int fd, std::string_view utf8);
 
     // Up to size bytes of UTF-8 from the keys, waiting for at least one; 0 once the terminal is gone. A GBK
     // terminal's bytes are read one character at a time, so no byte of the next key is taken early; the

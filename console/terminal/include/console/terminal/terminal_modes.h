@@ -49,7 +49,7 @@ bool setModesAgainInForeground();
 
 // Writes all bytes to fd (a pipe) without letting a gone reader end the program by SIGPIPE; false when
 // the write failed, with errno telling why (EPIPE: the reader is gone).
-bool writeUnlessReaderGone(int fd, std::string_view bytes);
+[[nodiscard]] bool writeUnlessReaderGone(int fd, std::string_view bytes);
 
 // Ends the program as SIGPIPE ends it, whatever the signal's disposition was; the status of such an end
 // when even that does not end it.
