@@ -23,6 +23,18 @@ namespace seq = sequence;
 constexpr int kRowsForTheShell = 4;
 constexpr unsigned char kTab = '\t';
 
+// Index down `reach` rows and come back, so that the screen scrolls now if it must and a position saved
+// after it stays valid; the cursor's line saved, then the cursor at the start of the row `down` below it.
+std::string makeRoomAndSaveLine(int reach, int down) {
+    std::string out;
+    for (int i = 0; i < reach; ++i) out += seq::kIndex;
+    out += seq::cursorUp(reach);
+    out += seq::kSaveCursor;
+    out += seq::cursorDown(down);
+    out += '\r';
+    return out;
+}
+
 BoxKey boxKey(const Key& key) {
     switch (key.kind) {
     case Key::Kind::Enter:
@@ -77,15 +89,11 @@ public:
         const int boxRows =
             std::accumulate(layout_.lines.begin(), layout_.lines.end(), 0,
                             [columns](int sum, const std::string& line) { return sum + screenRows(line, columns); });
-        // Index down and come back: the screen scrolls now if it must, so the saved cursor stays valid. A box
-        // taller than the screen scrolls further while it is drawn, its top going first.
+        // Room made below first. A box taller than the screen scrolls further while it is drawn, its top
+        // going first.
         const int reach = std::min(firstRow_ + boxRows - 1, terminalRows(screen_.fd) - 1);
         std::string out(seq::kHideCursor);
-        for (int i = 0; i < reach; ++i) out += seq::kIndex;
-        out += seq::cursorUp(reach);
-        out += seq::kSaveCursor;
-        out += seq::cursorDown(firstRow_);
-        out += '\r';
+        out += makeRoomAndSaveLine(reach, firstRow_);
         out += seq::kEraseBelow;
         for (std::size_t i = 0; i < layout_.lines.size(); ++i) {
             if (i > 0) out += "\r\n";
@@ -142,13 +150,7 @@ private:
     std::string leaveSequence(int boxRows) const {
         const int below = firstRow_ + boxRows;  // the row under the box, from the saved line
         const int reach = std::min(below + kRowsForTheShell, terminalRows(screen_.fd) - 1);
-        std::string out(seq::kRestoreCursor);
-        for (int i = 0; i < reach; ++i) out += seq::kIndex;
-        out += seq::cursorUp(reach);
-        out += seq::kSaveCursor;
-        out += seq::cursorDown(below);
-        out += '\r';
-        return out;
+        return std::string(seq::kRestoreCursor) + makeRoomAndSaveLine(reach, below);
     }
 
     // The button row written over in place, then the button in focus once more in reverse video.
