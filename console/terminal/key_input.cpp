@@ -11,7 +11,6 @@
 namespace quorvale::terminal {
 namespace {
 
-constexpr int kNoLimit = -1;
 constexpr int kLongestSequence = 16;
 constexpr unsigned char kEscape = 0x1b;
 constexpr unsigned char kDelete = 0x7f;
@@ -110,12 +109,10 @@ private:
 };
 
 Key KeyReader::next() {
-    waitForKey(kNoLimit);
+    if (kept_.empty() && typedBack_.empty()) awaitTyped();
     Terminal terminal(*this, true);
     return readKey(terminal);
 }
-
-bool KeyReader::waitForKey(int timeoutMs) { return !kept_.empty() || !typedBack_.empty() || awaitTyped(timeoutMs); }
 
 void KeyReader::keepPending() {
     kept_.insert(kept_.end(), typedBack_.begin(), typedBack_.end());
@@ -125,7 +122,7 @@ void KeyReader::keepPending() {
 }
 
 Key KeyReader::fresh() {
-    if (typedBack_.empty()) awaitTyped(kNoLimit);
+    if (typedBack_.empty()) awaitTyped();
     Terminal terminal(*this, false);
     return readKey(terminal);
 }
@@ -146,15 +143,13 @@ bool KeyReader::readTerminalByte(unsigned char& byte) {
     return true;
 }
 
-bool KeyReader::awaitTyped(int timeoutMs) {
+void KeyReader::awaitTyped() {
     // The rest of a character the edge decoded is typed already.
-    if (edge_.holdsKeys()) return true;
+    if (edge_.holdsKeys()) return;
     for (;;) {
-        switch (waitForKeyOrEvent(STDIN_FILENO, timeoutMs)) {
+        switch (waitForKeyOrEvent(STDIN_FILENO)) {
         case TerminalWait::Key:
-            return true;
-        case TerminalWait::TimedOut:
-            return false;
+            return;
         case TerminalWait::Resumed:
             if (redraw_) redraw_(TerminalEvent::Resumed);
             break;

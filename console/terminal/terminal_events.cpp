@@ -106,15 +106,14 @@ void installTerminalEvents() {
     installUnlessIgnored(SIGWINCH, resizeOnSignal, SA_RESTART);
 }
 
-TerminalWait waitForKeyOrEvent(int fd, int timeoutMs) {
+TerminalWait waitForKeyOrEvent(int fd) {
     for (;;) {
         if (putScreenBackIfResumed()) return TerminalWait::Resumed;
         if (take(events.resizePending)) return TerminalWait::Resized;
         if (waitReadable(fd, 0)) return TerminalWait::Key;
         pollfd entries[2] = {{fd, POLLIN, 0}, {events.wake.read.get(), POLLIN, 0}};
-        const int ready = poll(entries, events.wake.read ? 2 : 1, timeoutMs);
+        const int ready = poll(entries, events.wake.read ? 2 : 1, -1);
         if (ready < 0 && errno != EINTR) return TerminalWait::Key;  // the read that follows tells what is wrong
-        if (ready == 0) return TerminalWait::TimedOut;
         if (ready > 0 && entries[0].revents != 0) return TerminalWait::Key;
         // The wake-up bytes taken away; the flags set before them are looked at above.
         drainWake();

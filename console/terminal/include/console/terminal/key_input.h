@@ -53,11 +53,9 @@ public:
     // The keys come through the terminal's edge, in UTF-8.
     explicit KeyReader(TerminalEdge& edge) : edge_(edge) {}
 
-    // The next key: a kept one first, then what is typed.
+    // The next key: a kept one first, then what is typed, waited for; an event meanwhile (a resume after a
+    // stop, a resize) goes to the redraw set.
     Key next();
-    // Waits up to timeoutMs (-1: without limit) for a key to read; true when one is there (or the
-    // terminal is gone). An event meanwhile (a resume after a stop, a resize) goes to the redraw set.
-    bool waitForKey(int timeoutMs);
     // Moves every byte typed so far into the kept queue, so only keys typed from now on reach fresh().
     void keepPending();
     // The next key typed from now on, past the kept ones (a message box's answer).
@@ -75,9 +73,8 @@ public:
 
 private:
     class Terminal;
-    // Waits up to timeoutMs (-1: without limit) for the terminal's next byte, telling the redraw of every
-    // event meanwhile; false when the time ran out.
-    bool awaitTyped(int timeoutMs);
+    // Waits for the terminal's next byte (or its end), telling the redraw of every event meanwhile.
+    void awaitTyped();
     bool readTerminalByte(unsigned char& byte);
 
     TerminalEdge& edge_;

@@ -25,13 +25,12 @@ enum class TerminalWait {
     Key,      // something to read (or the terminal has ended)
     Resumed,  // resumed after a stop; the screen state is already back on
     Resized,  // the terminal was resized
-    TimedOut,
 };
 
-// Waits up to timeoutMs (-1: without limit) until fd has something to read (bytes already taken from it
-// and not yet read included), or until an event comes. An event that came before the call is told first.
+// Waits until fd has something to read (bytes already taken from it and not yet read included), or until
+// an event comes. An event that came before the call is told first.
 // Blocks in one poll: an idle wait makes no other system call.
-TerminalWait waitForKeyOrEvent(int fd, int timeoutMs);
+TerminalWait waitForKeyOrEvent(int fd);
 
 // When the program was resumed after a stop and nobody has been told yet: puts the screen state (title,
 // colours) back on and returns true, once per resume.
