@@ -63,7 +63,7 @@ void stopOnSignal(int signal) {
     // is done again once the handler returns, and now goes through: nothing to stop for.
     if ((signal == SIGTTIN || signal == SIGTTOU) && inTerminalForeground()) return;
     const int savedErrno = errno;
-    if (putTerminalBackForStop()) events.restoredForStop = 1;
+    if (putTerminalBackInHandler()) events.restoredForStop = 1;
     struct sigaction stop {};
     stop.sa_handler = SIG_DFL;
     sigemptyset(&stop.sa_mask);

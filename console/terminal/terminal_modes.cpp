@@ -64,12 +64,6 @@ std::string_view resetSequence() { return state.titlePushed ? sequence::kResetSc
 // The terminal whose foreground decides whether this program may touch it: stdin's, else the screen's.
 int controllingFd() { return state.stdinIsTerminal ? STDIN_FILENO : static_cast<int>(state.screenFd); }
 
-// Async-signal-safe: tcgetpgrp and getpgrp.
-bool inForeground() {
-    const int fd = controllingFd();
-    return fd >= 0 && tcgetpgrp(fd) == getpgrp();
-}
-
 // Output stopped by Ctrl+S (or by tcflow) started again, so that a write cannot wait for Ctrl+Q. Turning
 // IXON off starts what Ctrl+S stopped; the modes then go back as they were. Async-signal-safe: tcflow,
 // tcgetattr, tcsetattr; failing harmlessly where fd is no terminal.
@@ -83,10 +77,18 @@ void startStoppedOutput(int fd) {
     static_cast<void>(tcsetattr(fd, TCSANOW, &modes));
 }
 
+}  // namespace
+
+// Async-signal-safe: tcgetpgrp and getpgrp.
+bool inTerminalForeground() {
+    const int fd = controllingFd();
+    return fd >= 0 && tcgetpgrp(fd) == getpgrp();
+}
+
 // Async-signal-safe only: startStoppedOutput, writes of constant strings and one tcsetattr. Nothing
 // is done from the background: the terminal then holds the foreground job's modes, not ours.
-bool putTerminalBack() {
-    if (!inForeground()) return false;
+bool putTerminalBackInHandler() {
+    if (!inTerminalForeground()) return false;
     if (state.screenFd >= 0 && state.screenChanged) {
         startStoppedOutput(state.screenFd);
         writeOnce(state.screenFd, state.leave, static_cast<std::size_t>(state.leaveLength));
@@ -100,9 +102,11 @@ bool putTerminalBack() {
     return true;
 }
 
-// Async-signal-safe only: putTerminalBack, sigaction and raise.
+namespace {
+
+// Async-signal-safe only: putTerminalBackInHandler, sigaction and raise.
 void endOnSignal(int signal) {
-    putTerminalBack();
+    putTerminalBackInHandler();
     struct sigaction byDefault {};
     byDefault.sa_handler = SIG_DFL;
     sigemptyset(&byDefault.sa_mask);
@@ -119,11 +123,11 @@ void installSignalHandlers() {
     for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) installUnlessIgnored(signal, endOnSignal, 0);
 }
 
-bool blockSigpipe(sigset_t& before) {
+sigset_t onlySigpipe() {
     sigset_t pipeOnly;
     sigemptyset(&pipeOnly);
     sigaddset(&pipeOnly, SIGPIPE);
-    return sigprocmask(SIG_BLOCK, &pipeOnly, &before) == 0;
+    return pipeOnly;
 }
 
 }  // namespace
@@ -173,12 +177,8 @@ void putScreenStateBack() {
     if (state.screenFd >= 0 && state.screenChanged) static_cast<void>(writeAll(state.screenFd, state.resumeSequence));
 }
 
-bool inTerminalForeground() { return inForeground(); }
-
-bool putTerminalBackForStop() { return putTerminalBack(); }
-
 bool setModesAgainInForeground() {
-    if (!inForeground()) return false;
+    if (!inTerminalForeground()) return false;
     if (state.stdinIsTerminal && state.modesChanged) {
         // Async-signal-safe; a refusal leaves the shell's modes, and the next guard sets ours again.
         static_cast<void>(tcsetattr(STDIN_FILENO, TCSANOW, &state.changed));
@@ -190,17 +190,15 @@ bool writeUnlessReaderGone(int fd, std::string_view bytes) {
     sigset_t pending;
     sigemptyset(&pending);
     const bool alreadyPending = sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
+    const sigset_t pipeOnly = onlySigpipe();
     sigset_t before;
-    const bool blocked = blockSigpipe(before);
+    const bool blocked = sigprocmask(SIG_BLOCK, &pipeOnly, &before) == 0;
     const bool written = writeAll(fd, bytes);
     const int writeError = errno;
     const bool readerGone = !written && writeError == EPIPE;
     if (blocked) {
         // The SIGPIPE this write raised is taken out before the mask goes back, so it ends nothing.
         if (readerGone && !alreadyPending) {
-            sigset_t pipeOnly;
-            sigemptyset(&pipeOnly);
-            sigaddset(&pipeOnly, SIGPIPE);
             const timespec noWait{0, 0};
             sigtimedwait(&pipeOnly, nullptr, &noWait);
         }
@@ -212,9 +210,7 @@ bool writeUnlessReaderGone(int fd, std::string_view bytes) {
 
 int endByBrokenPipe() {
     std::signal(SIGPIPE, SIG_DFL);
-    sigset_t pipeOnly;
-    sigemptyset(&pipeOnly);
-    sigaddset(&pipeOnly, SIGPIPE);
+    const sigset_t pipeOnly = onlySigpipe();
     sigprocmask(SIG_UNBLOCK, &pipeOnly, nullptr);
     raise(SIGPIPE);
     return 128 + SIGPIPE;

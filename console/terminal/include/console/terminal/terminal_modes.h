@@ -37,12 +37,12 @@ void setResumeSequence(std::string sequence);
 // Writes the screen state of setResumeSequence when the screen was changed (after a stop).
 void putScreenStateBack();
 
-// For the stop and continue handlers; async-signal-safe.
+// For the signal handlers (a stop, the continue after it, a deadly signal); async-signal-safe.
 // Whether this program's process group holds the terminal's foreground.
 bool inTerminalForeground();
-// When this program holds the terminal's foreground: puts the terminal back as at exit, without ever
-// waiting on it, and returns true.
-bool putTerminalBackForStop();
+// When this program holds the terminal's foreground: puts the terminal back as at exit (below a box left
+// standing), without ever waiting on it, and returns true.
+bool putTerminalBackInHandler();
 // When this program holds the terminal's foreground: sets the modes of the guards in force again (the
 // shell put its own on meanwhile) and returns true.
 bool setModesAgainInForeground();
