@@ -18,7 +18,7 @@ PageEnd closePage(Shell& sh) {
     sh.con.write("正在缓存...\n");
     sh.con.sleep(kCachingMs);
     sh.con.command("cls");
-    showCodeToSave(sh, "数据压缩码可帮助你下次恢复数据,请保存好");
+    showCodeToSave(sh, kSaveCodeNote);
     return PageEnd::EndProgram;
 }
 

@@ -1,6 +1,6 @@
 // The Shell's entry: start-up, the command loop and its dispatch table.
 #include <array>
-#include <string_view>
+#include <string>
 
 #include "console/console.h"
 #include "console/input.h"
@@ -13,8 +13,6 @@ namespace quorvale::shell {
 namespace {
 
 using Page = PageEnd (*)(Shell&);
-
-constexpr std::string_view kCodeNote = "数据压缩码可帮助你下次恢复数据,请保存好\n";
 
 // Pages by command letter, A to Q.
 constexpr std::array<Page, 17> kPages = {
@@ -47,7 +45,7 @@ PageEnd dispatch(Shell& sh, char cdo) {
 void saveCodeOfLostOutput(Shell& sh) {
     if (!sh.profileWhole) return;
     writeCodeAtEnd(sh);
-    sh.con.write(kCodeNote);
+    sh.con.write(std::string(kSaveCodeNote) + "\n");
 }
 
 // Runs until a page ends the program. When the input ends, or a failure escapes, the code line is

@@ -22,6 +22,9 @@ void title(Shell& sh);
 // Clears the screen, then shows the menu header: how most pages go back to the prompt.
 void clearToMenu(Shell& sh);
 
+// The note under the data compression code line when the Shell closes (the close page, a lost output).
+constexpr std::string_view kSaveCodeNote = "数据压缩码可帮助你下次恢复数据,请保存好";
+
 // The data compression code line and the note under it, then "pause", the save box and a clear:
 // how the close page and the simulated crash hand the profile over.
 void showCodeToSave(Shell& sh, std::string_view note);
