@@ -43,9 +43,14 @@ void continueAfterStop() {
     wakeWaiter();
 }
 
+// Continued in the background (bg, or SIGCONT from elsewhere): the wait for keys is woken to find that out.
 void continueOnSignal(int) {
     const int savedErrno = errno;
-    continueAfterStop();
+    if (inTerminalForeground()) {
+        continueAfterStop();
+    } else {
+        wakeWaiter();
+    }
     errno = savedErrno;
 }
 
@@ -87,6 +92,14 @@ void drainWake() {
     }
 }
 
+// A wait for keys in the background stops the program's group as a read there does (SIGTTIN), so the
+// user's shell keeps the terminal and says so; fg continues it in the foreground, where the resume draws
+// the live line or box again. A terminal that no longer tells its foreground stops nothing.
+void stopIfInBackground(int fd) {
+    const pid_t foreground = tcgetpgrp(fd);
+    if (foreground > 0 && foreground != getpgrp()) kill(0, SIGTTIN);
+}
+
 // The flag taken down: true when it was up.
 bool take(volatile std::sig_atomic_t& flag) {
     if (!flag) return false;
@@ -108,6 +121,7 @@ void installTerminalEvents() {
 
 TerminalWait waitForKeyOrEvent(int fd) {
     for (;;) {
+        stopIfInBackground(fd);
         if (putScreenBackIfResumed()) return TerminalWait::Resumed;
         if (take(events.resizePending)) return TerminalWait::Resized;
         if (waitReadable(fd, 0)) return TerminalWait::Key;

@@ -109,6 +109,36 @@ protected:
         return bash_->output().find("Stopped", from_);
     }
 
+    // Ctrl+Z, then bg, each answered by the shell's prompt.
+    void stopThenBg() {
+        stopWithCtrlZ();
+        ASSERT_TRUE(waitAfterMark("$ "));
+        run("bg");
+        ASSERT_TRUE(waitAfterMark("$ "));
+    }
+
+    // A job of the shell's holds the terminal's foreground and reads its keys.
+    bool jobReadsKeys() const {
+        const pid_t foreground = tcgetpgrp(bash_->terminal());
+        return probeReadsKeys(bash_->modes()) && foreground != bash_->pid() && foreground != -1;
+    }
+    bool waitUntilJobReadsKeys(int timeoutMs = kTimeoutMs) {
+        return bash_->waitForModes([this](const termios&) { return jobReadsKeys(); }, timeoutMs);
+    }
+
+    // With the Guide at its language choice in the background: a command typed runs, the shell keeping the
+    // terminal; one fg brings the Guide back reading its keys, and the choice goes on.
+    void commandAtTheShellThenFgBringsTheGuideBack() {
+        run("echo typed at the shell");
+        EXPECT_TRUE(waitAfterMark("typed at the shell\r\n"));
+        EXPECT_TRUE(waitAfterMark("$ "));
+        EXPECT_EQ(tcgetpgrp(bash_->terminal()), bash_->pid());
+        run("fg");
+        ASSERT_TRUE(waitUntilJobReadsKeys()) << bash_->output();
+        bash_->type("2\r");
+        EXPECT_TRUE(waitAfterMark(utf8("功能菜单")));
+    }
+
     // The Shell started by the command line, as a returning user, up to its Welcome box, answered: keys
     // typed once the box shows answer it (those typed before it are kept before it is drawn).
     void runShellPastWelcome(const std::string& commandLine) {
@@ -382,6 +412,9 @@ struct UserShellCase {
     std::vector<std::string> command;
 };
 
+const UserShellCase kUserShells[] = {{"Bash", {"/bin/bash", "--norc", "--noprofile", "-i"}},
+                                     {"Dash", {"/bin/dash", "-i"}}};
+
 class BgWhileRunningInPlace : public RunInPlace, public ::testing::WithParamInterface<UserShellCase> {};
 
 TEST_P(BgWhileRunningInPlace, TheUsersShellKeepsTheTerminalAndOneFgBringsTheProgramBack) {
@@ -391,39 +424,38 @@ TEST_P(BgWhileRunningInPlace, TheUsersShellKeepsTheTerminalAndOneFgBringsTheProg
     run("./probe start-then-go-on Quorvale.exe");
     ASSERT_TRUE(waitAfterMark(utf8("2.中文")));
     // The Guide's own group in the foreground, reading its keys.
-    const auto guideReads = [this](const termios& modes) {
-        const pid_t foreground = tcgetpgrp(bash_->terminal());
-        return probeReadsKeys(modes) && foreground != bash_->pid() && foreground != -1;
-    };
-    ASSERT_TRUE(bash_->waitForModes(guideReads)) << bash_->output();
-    const auto stopAndBg = [this] {
-        stopWithCtrlZ();
-        ASSERT_TRUE(waitAfterMark("$ "));
-        run("bg");
-        ASSERT_TRUE(waitAfterMark("$ "));
-    };
+    ASSERT_TRUE(waitUntilJobReadsKeys()) << bash_->output();
     // fg at once, the Guide never having read in the background.
-    stopAndBg();
+    stopThenBg();
     run("fg");
-    ASSERT_TRUE(bash_->waitForModes(guideReads)) << bash_->output();
-    // A command typed while the Guide waits in the background: the shell runs it and keeps the terminal.
-    stopAndBg();
-    run("echo typed at the shell");
-    EXPECT_TRUE(waitAfterMark("typed at the shell\r\n"));
-    EXPECT_TRUE(waitAfterMark("$ "));
-    EXPECT_EQ(tcgetpgrp(bash_->terminal()), bash_->pid());
-    run("fg");
-    ASSERT_TRUE(bash_->waitForModes(guideReads)) << bash_->output();
-    bash_->type("2\r");
-    EXPECT_TRUE(waitAfterMark(utf8("功能菜单")));
+    ASSERT_TRUE(waitUntilJobReadsKeys()) << bash_->output();
+    stopThenBg();
+    commandAtTheShellThenFgBringsTheGuideBack();
     bash_->type("\x03");
     EXPECT_TRUE(waitAfterMark("back\r\n"));
 }
 
-INSTANTIATE_TEST_SUITE_P(UserShells, BgWhileRunningInPlace,
-                         ::testing::Values(UserShellCase{"Bash", {"/bin/bash", "--norc", "--noprofile", "-i"}},
-                                           UserShellCase{"Dash", {"/bin/dash", "-i"}}),
-                         caseName<UserShellCase>);
+INSTANTIATE_TEST_SUITE_P(UserShells, BgWhileRunningInPlace, ::testing::ValuesIn(kUserShells), caseName<UserShellCase>);
+
+// The program itself (no caller between) sent on with bg while it waits for a key: it stops at that read,
+// as a read in the background does, and the user's shell keeps the terminal; one fg brings it back reading
+// its keys.
+class BgWhileWaitingForAKey : public InteractiveBash, public ::testing::WithParamInterface<UserShellCase> {};
+
+TEST_P(BgWhileWaitingForAKey, StopsAtItsReadAndOneFgBringsItBack) {
+    startBash({}, GetParam().command);
+    run(quoted(kGuide));
+    ASSERT_TRUE(waitAfterMark(utf8("2.中文")));
+    ASSERT_TRUE(waitUntilJobReadsKeys()) << bash_->output();
+    const pid_t guide = tcgetpgrp(bash_->terminal());
+    stopThenBg();
+    EXPECT_TRUE(bash_->waitUntilStopped(guide));
+    commandAtTheShellThenFgBringsTheGuideBack();
+    bash_->type("\x03");
+    EXPECT_TRUE(waitAfterMark("$ "));
+}
+
+INSTANTIATE_TEST_SUITE_P(UserShells, BgWhileWaitingForAKey, ::testing::ValuesIn(kUserShells), caseName<UserShellCase>);
 
 // The Shell at its prompt runs the Guide (N) or the Story (P, A) in place; Ctrl+Z, bg: bash keeps the
 // terminal and runs what is typed; one fg gives the terminal to the program run in place, whose keys then
@@ -445,15 +477,11 @@ TEST_P(ShellRunsInPlace, BgLeavesTheTerminalToTheUsersShellAndOneFgBringsTheProg
         bash_->type(keys);
         ASSERT_TRUE(waitAfterMark(shown, kShellMs));
     }
-    const auto programHasTheTerminal = [&](const termios& modes) {
-        const pid_t foreground = tcgetpgrp(bash_->terminal());
-        return probeReadsKeys(modes) && foreground != bash_->pid() && foreground != shellGroup && foreground != -1;
+    const auto programHasTheTerminal = [&](const termios&) {
+        return jobReadsKeys() && tcgetpgrp(bash_->terminal()) != shellGroup;
     };
     ASSERT_TRUE(bash_->waitForModes(programHasTheTerminal));
-    stopWithCtrlZ();
-    ASSERT_TRUE(waitAfterMark("$ "));
-    run("bg");
-    ASSERT_TRUE(waitAfterMark("$ "));
+    stopThenBg();
     run("echo typed at the shell");
     EXPECT_TRUE(waitAfterMark("typed at the shell\r\n"));
     EXPECT_EQ(tcgetpgrp(bash_->terminal()), bash_->pid());

@@ -139,6 +139,15 @@ bool PtySession::waitUntilAsleep(int timeoutMs) {
     return true;
 }
 
+bool PtySession::waitUntilStopped(pid_t pid, int timeoutMs) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (char state = processState(pid); state != 'T'; state = processState(pid)) {
+        if (state == 'Z' || state == '?' || msLeft(deadline) == 0) return false;
+        drain(5);
+    }
+    return true;
+}
+
 int PtySession::waitExit(int timeoutMs) {
     if (ended_) return status_;
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);

@@ -40,6 +40,9 @@ public:
     // Waits until the program sleeps in a system call, as it does while it waits for a key; false when it
     // ends first or after the timeout.
     bool waitUntilAsleep(int timeoutMs = kTimeoutMs);
+    // Waits until another process on the terminal (a job of the shell the session runs) is stopped; false
+    // when it ends first or after the timeout.
+    bool waitUntilStopped(pid_t pid, int timeoutMs = kTimeoutMs);
     // Everything the terminal received so far.
     const std::string& output() const { return output_; }
     // Waits for the program to end and returns its wait status; -1 after the timeout (it is then killed).

@@ -28,7 +28,8 @@ enum class TerminalWait {
 };
 
 // Waits until fd has something to read (bytes already taken from it and not yet read included), or until
-// an event comes. An event that came before the call is told first.
+// an event comes. An event that came before the call is told first. In the background (after bg) it first
+// stops the program's group as a read there does (SIGTTIN), until fg or another continue.
 // Blocks in one poll: an idle wait makes no other system call.
 TerminalWait waitForKeyOrEvent(int fd);
 
